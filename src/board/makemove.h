@@ -1,0 +1,21 @@
+// Making and unmaking moves, and the draw test.
+//
+// Moves are made in place with every board, counter and key updated
+// incrementally; the previous state goes into the owner's game history, which
+// also serves the repetition test (keys only) and the fifty-move rule.
+// Unmake restores the keys by copying them from the history.
+#pragma once
+
+#include "board/position.h"
+
+void MakeMove(Position* pos, Move move);
+void UnmakeMove(Position* pos);
+void MakeNullMove(Position* pos);
+void UnmakeNullMove(Position* pos);
+
+// 1 when the position is drawn by the fifty-move rule or by repetition.
+// `ply` is the caller's search ply; callers outside the search pass 0.
+int IsDraw(Position* pos, int ply);
+
+// Room left in the owner's game history before it is full.
+int HistoryRoom(const Position* pos);

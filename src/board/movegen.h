@@ -1,0 +1,24 @@
+// Pseudo-legal move generation.
+//
+// Moves obey the pieces' movement rules but may leave the own king attacked;
+// MoveIsLegal filters them where it matters.  Generation is split into
+// captures, promotions and quiet moves so the staged move picker produces each
+// group only when needed, and a node in check can restrict generation to the
+// checking piece and the squares between it and the king.  The emission order
+// is fixed (pieces by kind, then by square; moves by to-square) because it is
+// the order in which equal-scored moves reach the search.
+#pragma once
+
+#include "board/position.h"
+
+// The generators append to the list at `end` and return the new end; they
+// write no terminator.  `target` is a square, or 64 for none.
+MoveEntry* GenerateCaptures(const Position* pos, int side, MoveEntry* end, int target);
+MoveEntry* GeneratePromotions(const Position* pos, int side, int all, MoveEntry* end);
+MoveEntry* GenerateQuiets(const Position* pos, int side, MoveEntry* end, int target);
+
+// Every pseudo-legal move of the side to move into the current ply's list of
+// the owner, terminated by 0xffff; sets the next two plies' list starts.
+void GenerateAll(Position* pos);
+// A list for the current ply holding only the null move.
+void GenerateNullMove(Position* pos);

@@ -1,0 +1,186 @@
+#include "board/position.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/zobrist.h"
+#include "driver/output.h"
+#include "search/records.h"
+
+const u8 csbits[64] = {
+    2, 0, 0, 0, 3, 0, 0, 1,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    0, 0, 0, 0, 0, 0, 0, 0,  //
+    8, 0, 0, 0, 12, 0, 0, 4,
+};
+
+namespace {
+
+constexpr char kPieceLetters[] = " PNBRQK  pnbrqk";
+
+int PieceFromLetter(char c) {
+  for (int code = 1; code < 15; ++code)
+    if (kPieceLetters[code] == c && c != ' ') return code;
+  return 0;
+}
+
+void PutPiece(Position* p, int code, int sq) {
+  int c = PieceColour(code), k = PieceKind(code);
+  p->board[sq] = static_cast<u8>(code);
+  p->bb[c][0] |= 1ULL << sq;
+  p->bb[c][k] |= 1ULL << sq;
+  p->mtl_sig[c] += msig[k];
+  p->npm[c] = static_cast<u16>(p->npm[c] + npv[k]);
+  if (k == kKing) p->ksq[c] = static_cast<u8>(sq);
+}
+
+// A placement the engine can play from: one king per colour, no pawn on the
+// first or last rank, and no kind counted past its four signature bits.
+bool Playable(const Position& p) {
+  constexpr u64 kBackRanks = 0xff000000000000ffULL;
+  for (int c = 0; c < 2; ++c) {
+    if (__builtin_popcountll(p.bb[c][kKing]) != 1) return false;
+    if (p.bb[c][kPawn] & kBackRanks) return false;
+    for (int k = kPawn; k <= kQueen; ++k)
+      if (__builtin_popcountll(p.bb[c][k]) > 15) return false;
+  }
+  return true;
+}
+
+void ResetHistory(ThreadRecord* r) {
+  if (!r) return;
+  r->game_ply = 0;
+  r->cur_ply = 1;
+  r->last_move = 0;
+  r->undo[0] = UndoEntry{};
+  r->undo[1] = UndoEntry{};
+}
+
+}  // namespace
+
+void ComputeKeys(const Position* pos, u64* key, u64* pawn_key) {
+  u64 k = 0, pk = 0;
+  for (int sq = 0; sq < 64; ++sq) {
+    int code = pos->board[sq];
+    if (!code) continue;
+    k ^= ZobristKey(code, sq);
+    if (PieceKind(code) == kPawn) pk ^= ZobristKey(code, sq);
+  }
+  if (pos->ep != kNoSquare) k ^= ZobristKey(0, pos->ep);
+  k ^= ZobristKey(0, pos->castle);
+  *key = (k & ~1ULL) | pos->stm;
+  *pawn_key = pk;
+}
+
+int SetPosition(Position* pos, const char* text) {
+  Position p{};
+  p.owner = pos->owner;
+  p.ep = kNoSquare;
+  p.stm = pos->stm;
+  const char* s = text;
+
+  // Placement: rank 8 first; pieces beyond the board are ignored.
+  int rank = 7, file = 0;
+  for (; *s && *s != ' '; ++s) {
+    char c = *s;
+    if (c == '/') {
+      --rank;
+      file = 0;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+    } else if (int code = PieceFromLetter(c)) {
+      if (rank >= 0 && file < 8) PutPiece(&p, code, rank * 8 + file);
+      ++file;
+    }
+  }
+  // Side: the character right after the one that ended the placement.
+  if (*s) ++s;
+  if (*s == 'w') p.stm = 0;
+  else if (*s == 'b') p.stm = 1;
+  if (*s) ++s;
+  // Castling rights.
+  while (*s == ' ') ++s;
+  for (; *s && *s != ' '; ++s) {
+    if (*s == 'K') p.castle |= kCastleWK;
+    else if (*s == 'Q') p.castle |= kCastleWQ;
+    else if (*s == 'k') p.castle |= kCastleBK;
+    else if (*s == 'q') p.castle |= kCastleBQ;
+  }
+  // En passant: only a file letter with rank 3 or 6 names a square.
+  while (*s == ' ') ++s;
+  const char* ep_field = s;
+  for (; *s && *s != ' '; ++s) {
+  }
+  if (s - ep_field == 2 && ep_field[0] >= 'a' && ep_field[0] <= 'h' &&
+      (ep_field[1] == '3' || ep_field[1] == '6'))
+    p.ep = static_cast<u8>((ep_field[0] - 'a') + 8 * (ep_field[1] - '1'));
+
+  if (!Playable(p)) {
+    char line[256];
+    std::snprintf(line, sizeof line, "Illegal EPD - %s", text);
+    ShowMessage(line);
+    // Keep the previous position; if that is not playable either, fall back
+    // to the start position so the caller always has something safe.
+    if (!Playable(*pos)) SetPosition(pos, fen_opn);
+    return -2;
+  }
+
+  // Rights without their king and rook on the home squares are dropped.
+  u8 requested = p.castle;
+  auto has = [&p](int sq, int code) { return p.board[sq] == code; };
+  if (!(has(4, PieceCode(kWhite, kKing)) && has(7, PieceCode(kWhite, kRook)))) p.castle &= ~kCastleWK;
+  if (!(has(4, PieceCode(kWhite, kKing)) && has(0, PieceCode(kWhite, kRook)))) p.castle &= ~kCastleWQ;
+  if (!(has(60, PieceCode(kBlack, kKing)) && has(63, PieceCode(kBlack, kRook)))) p.castle &= ~kCastleBK;
+  if (!(has(60, PieceCode(kBlack, kKing)) && has(56, PieceCode(kBlack, kRook)))) p.castle &= ~kCastleBQ;
+
+  ComputeKeys(&p, &p.key, &p.pawn_key);
+  *pos = p;
+  ResetHistory(pos->owner);
+
+  if (p.castle != requested) {
+    char line[256];
+    std::snprintf(line, 255, "Illegal EPD - %s", s);
+    ShowMessage(line);
+    return -1;
+  }
+  return 0;
+}
+
+void MakeEPD(const Position* pos, char* buf) {
+  char* o = buf;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      int code = pos->board[rank * 8 + file];
+      if (!code) {
+        ++empty;
+        continue;
+      }
+      if (empty) *o++ = static_cast<char>('0' + empty);
+      empty = 0;
+      *o++ = kPieceLetters[code];
+    }
+    if (empty) *o++ = static_cast<char>('0' + empty);
+    if (rank) *o++ = '/';
+  }
+  *o++ = ' ';
+  *o++ = pos->stm ? 'b' : 'w';
+  *o++ = ' ';
+  if (!pos->castle) *o++ = '-';
+  if (pos->castle & kCastleWK) *o++ = 'K';
+  if (pos->castle & kCastleWQ) *o++ = 'Q';
+  if (pos->castle & kCastleBK) *o++ = 'k';
+  if (pos->castle & kCastleBQ) *o++ = 'q';
+  *o++ = ' ';
+  if (pos->ep == kNoSquare) {
+    *o++ = '-';
+  } else {
+    *o++ = static_cast<char>('a' + FileOf(pos->ep));
+    *o++ = static_cast<char>('1' + RankOf(pos->ep));
+  }
+  *o = '\0';
+}

@@ -1,0 +1,57 @@
+// The position record and FEN/EPD text.
+//
+// A Position keeps the same placement three ways: a piece code per square
+// (fast "what is on this square"), bitboards per colour and kind (fast set
+// operations for generation and evaluation) and incremental counters (material
+// signature, non-pawn material, king squares, Zobrist keys).  Make and unmake
+// keep them consistent incrementally; SetPosition builds them from text.  One
+// Position lives in each ThreadRecord and points back to it, so move
+// generation and make/unmake reach the owner's move lists and game history
+// without globals.
+#pragma once
+
+#include "board/types.h"
+
+struct ThreadRecord;
+
+struct Position {
+  ThreadRecord* owner;
+  u8 board[65];       // piece code per square; board[64] is always 0
+  u64 bb[2][8];       // [colour][kind]; kind 0 = all pieces of the colour, 7 unused
+  u64 key;            // Zobrist key, bit 0 = side to move
+  u64 pawn_key;       // Zobrist key of the pawns only
+  u32 mtl_sig[2];     // material signature per colour (sum of msig)
+  u16 npm[2];         // non-pawn material units per colour (sum of npv)
+  u8 stm;             // side to move
+  u8 cnt50;           // half-moves since capture, pawn move, castling or null move
+  u8 castle;          // castling rights
+  u8 ep;              // en-passant target square, 64 = none
+  u8 ksq[2];          // king square per colour
+};
+
+// Material signature per kind: pawns bits 0-3, knights 4-7, bishops 8-11,
+// rooks 12-15, queens 16-19; kings are not counted.
+inline constexpr u32 msig[8] = {0, 1, 16, 256, 4096, 65536, 0, 0};
+// Non-pawn material units per kind.
+inline constexpr u16 npv[8] = {0, 0, 3, 3, 5, 10, 0, 0};
+// Castling rights lost by a move that starts or ends on each square.
+extern const u8 csbits[64];
+// King home squares (e1, e8).
+inline constexpr u8 init_king_sq[2] = {4, 60};
+
+inline constexpr char fen_opn[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+inline u64 Occupancy(const Position* pos) { return pos->bb[0][0] | pos->bb[1][0]; }
+
+// Sets the position from FEN/EPD text and resets the owner's game history.
+// Returns 0, or -1 when the text was not usable as given (castling rights
+// dropped, or an unplayable placement: see the .cpp); the position is always
+// left safe to use.
+int SetPosition(Position* pos, const char* text);
+
+// Writes the four FEN fields (placement, side, castling, en passant) into buf
+// (at least 90 bytes).
+void MakeEPD(const Position* pos, char* buf);
+
+// Recomputes key and pawn_key from the placement and state bytes.
+void ComputeKeys(const Position* pos, u64* key, u64* pawn_key);

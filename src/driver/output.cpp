@@ -1,0 +1,96 @@
+#include "driver/output.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "board/position.h"
+#include "driver/options.h"
+#include "platform/platform.h"
+#include "search/locks.h"
+
+namespace {
+std::FILE* fdlog = nullptr;
+
+void CopyToLog(const char* text) {
+  if (Personality.Log && fdlog) {
+    std::fprintf(fdlog, "%s\n", text);
+    std::fflush(fdlog);
+  }
+}
+}  // namespace
+
+void ShowMessage(const char* text) {
+  SpinGuard guard(spinlock1);
+  std::fputs(text, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  CopyToLog(text);
+}
+
+void ShowMessageF(const char* fmt, ...) {
+  char buf[kMaxLine];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  ShowMessage(buf);
+}
+
+void LogLine(const char* text) {
+  SpinGuard guard(spinlock1);
+  CopyToLog(text);
+}
+
+bool LogFileOpen() { return fdlog != nullptr; }
+
+void OpenLogFile() {
+  static const char kName[] = "vrel.log";
+  if (FileExists(kName) && std::remove(kName) != 0) {
+    ShowMessage("log file in use.");
+    Personality.Log = 0;
+    return;
+  }
+  // Created without following a link that may have appeared in its place.
+  fdlog = CreateFileNoFollow(kName);
+  if (!fdlog) {
+    ShowMessage("cannot create log file vrel.log, logging is off.");
+    Personality.Log = 0;
+  }
+}
+
+void CloseLogFile() {
+  if (fdlog) std::fclose(fdlog);
+  fdlog = nullptr;
+}
+
+void ShowBoard(const Position* pos) {
+  static const char kWhiteLetters[] = " PNBRQK";
+  static const char kBlackLetters[] = " onbrqk";
+  char text[256];
+  MakeEPD(pos, text);
+  size_t n = std::strlen(text);
+  text[n++] = '\n';
+  for (int rank = 7; rank >= 0; --rank) {
+    text[n++] = ' ';
+    for (int file = 0; file < 8; ++file) {
+      int code = pos->board[rank * 8 + file];
+      char c;
+      if (code == 0)
+        c = ((file + rank) & 1) == 0 ? '+' : '-';
+      else if (code < 8)
+        c = kWhiteLetters[code & 7];
+      else
+        c = kBlackLetters[code & 7];
+      text[n++] = ' ';
+      text[n++] = c;
+    }
+    text[n++] = '\n';
+  }
+  std::strcpy(text + n, pos->stm ? "black\n" : "white\n");
+
+  SpinGuard guard(spinlock1);
+  std::fputs(text, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  CopyToLog(text);
+}

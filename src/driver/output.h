@@ -1,0 +1,25 @@
+// Output lines and the log file.
+//
+// Every protocol and status line goes through ShowMessage, which writes the
+// line under spinlock1, flushes, and copies it to "vrel.log" when logging is
+// on, so lines of the main thread and of the searching thread never
+// interleave and the log repeats exactly what was printed.  Lines meant only
+// for a person at the console (and offline-job progress) may bypass it.
+#pragma once
+
+#include <cstdio>
+
+struct Position;
+
+// Longest line a caller formats: an "info ... pv" line of 66 moves fits.
+inline constexpr int kMaxLine = 1024;
+
+void ShowMessage(const char* text);
+// printf-style convenience: formats into a kMaxLine buffer (truncating), then ShowMessage.
+void ShowMessageF(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void ShowBoard(const Position* pos);
+void OpenLogFile();
+void CloseLogFile();
+// Writes text and a newline to the log when logging is on (used for "CMD: ..." notes).
+void LogLine(const char* text);
+bool LogFileOpen();
