@@ -10,6 +10,7 @@
 #pragma once
 
 #include "board/position.h"
+#include "search/records.h"
 
 // The generators append to the list at `end` and return the new end; they
 // write no terminator.  `target` is a square, or 64 for none.
@@ -22,3 +23,13 @@ MoveEntry* GenerateQuiets(const Position* pos, int side, MoveEntry* end, int tar
 void GenerateAll(Position* pos);
 // A list for the current ply holding only the null move.
 void GenerateNullMove(Position* pos);
+
+// Every legal move of the side to move into `buf` (room for kMaxPseudoMoves
+// entries); returns the end.  Used outside the search (move input, draw test,
+// tools), where the list must not disturb the owner's ply lists.
+MoveEntry* GenerateLegalMoves(Position* pos, MoveEntry* buf);
+
+// True when a list starting at `start` cannot run past the move area.
+inline bool ListHasRoom(const ThreadRecord* r, const MoveEntry* start) {
+  return start >= r->moves && start + kMaxPseudoMoves + 2 <= r->moves + kMoveArea;
+}

@@ -58,7 +58,12 @@ inline constexpr int kDecided = 9599;
 inline constexpr int kMaxPly = 70;      // search stack entries per thread
 inline constexpr int kMaxDepth = 66;    // deepest iteration / ply cut
 inline constexpr int kHistorySize = 900;  // game-history entries per thread
-inline constexpr int kMoveArea = 5000;    // move-list entries per thread
+// Move-list entries per thread.  Every ply's list must fit even when each of
+// the 70 plies holds a long list (a legal position can have 218 moves), and a
+// generation is refused unless kMaxPseudoMoves entries are free, so the area
+// can never be written past its end.
+inline constexpr int kMaxPseudoMoves = 1200;  // bound for any placement of <= 64 pieces
+inline constexpr int kMoveArea = kMaxPly * 256 + kMaxPseudoMoves;
 
 constexpr int MoveFrom(Move m) { return (m >> 8) & 63; }
 constexpr int MoveTo(Move m) { return m & 63; }

@@ -1,0 +1,246 @@
+#include "board/makemove.h"
+
+#include "board/attacks.h"
+#include "board/bitboard.h"
+#include "board/movegen.h"
+#include "board/zobrist.h"
+#include "driver/output.h"
+#include "driver/program_state.h"
+#include "search/records.h"
+#include "search/trace.h"
+
+namespace {
+
+inline void TogglePiece(Position* p, int colour, int kind, int sq) {
+  u64 b = SquareBit(sq);
+  p->bb[colour][0] ^= b;
+  p->bb[colour][kind] ^= b;
+}
+
+inline void AddMaterial(Position* p, int colour, int kind) {
+  p->mtl_sig[colour] += msig[kind];
+  p->npm[colour] = static_cast<u16>(p->npm[colour] + npv[kind]);
+}
+
+inline void SubMaterial(Position* p, int colour, int kind) {
+  p->mtl_sig[colour] -= msig[kind];
+  p->npm[colour] = static_cast<u16>(p->npm[colour] - npv[kind]);
+}
+
+}  // namespace
+
+int HistoryRoom(const Position* pos) { return kHistorySize - 1 - pos->owner->game_ply; }
+
+int MakeGameMove(Position* pos, Move move) {
+  if (HistoryRoom(pos) <= kSearchReserve) {
+    ShowMessage("game history is full: move not made");
+    return 0;
+  }
+  MakeMove(pos, move);
+  return 1;
+}
+
+void MakeMove(Position* pos, Move move) {
+  if (PBlock.trace_depth) TraceMove(pos, move);
+  ThreadRecord* r = pos->owner;
+  int from = MoveFrom(move), to = MoveTo(move);
+  int c = pos->stm, other = c ^ 1;
+  int mover = pos->board[from], victim = pos->board[to];
+  int kind = PieceKind(mover);
+
+  UndoEntry& u = r->undo[r->game_ply];
+  u.key = pos->key;
+  u.pawn_key = pos->pawn_key;
+  u.move = move;
+  u.captured = static_cast<u8>(PieceKind(victim));
+  u.ep = pos->ep;
+  u.cnt50 = pos->cnt50;
+  u.castle = pos->castle;
+  ++r->game_ply;
+  ++r->cur_ply;
+  r->last_move = move;
+
+  u64 key = pos->key;
+  int old_ep = pos->ep;
+  pos->ep = kNoSquare;
+  u8 old_castle = pos->castle;
+  pos->castle = old_castle & ~(csbits[from] | csbits[to]);
+  ++pos->cnt50;
+  pos->stm = static_cast<u8>(other);
+  if (old_ep != kNoSquare) key ^= ZobristKey(0, old_ep);
+  if (pos->castle != old_castle) key ^= ZobristKey(0, old_castle) ^ ZobristKey(0, pos->castle);
+
+  if (victim) {
+    int vk = PieceKind(victim);
+    TogglePiece(pos, other, vk, to);
+    SubMaterial(pos, other, vk);
+    key ^= ZobristKey(victim, to);
+    if (vk == kPawn) pos->pawn_key ^= ZobristKey(victim, to);
+    pos->cnt50 = 0;
+  }
+
+  pos->board[to] = static_cast<u8>(mover);
+  pos->board[from] = 0;
+  TogglePiece(pos, c, kind, from);
+  TogglePiece(pos, c, kind, to);
+  key ^= ZobristKey(mover, from);
+
+  if (kind == kPawn) {
+    int up = c == kWhite ? 8 : -8;
+    pos->pawn_key ^= ZobristKey(mover, from) ^ ZobristKey(mover, to);
+    key ^= ZobristKey(mover, to);
+    pos->cnt50 = 0;
+    if (to == from + 2 * up) {
+      pos->ep = static_cast<u8>(from + up);
+      key ^= ZobristKey(0, pos->ep);
+    } else if (to == old_ep) {
+      int cap = to - up;
+      int code = PieceCode(other, kPawn);
+      pos->board[cap] = 0;
+      TogglePiece(pos, other, kPawn, cap);
+      pos->mtl_sig[other] -= msig[kPawn];
+      key ^= ZobristKey(code, cap);
+      pos->pawn_key ^= ZobristKey(code, cap);
+    } else if (IsPromotion(move)) {
+      int nk = PromotionKind(move);
+      TogglePiece(pos, c, kPawn, to);
+      pos->mtl_sig[c] -= msig[kPawn];
+      key ^= ZobristKey(mover, to);
+      pos->pawn_key ^= ZobristKey(mover, to);
+      int code = PieceCode(c, nk);
+      pos->board[to] = static_cast<u8>(code);
+      TogglePiece(pos, c, nk, to);
+      AddMaterial(pos, c, nk);
+      key ^= ZobristKey(code, to);
+    }
+  } else {
+    key ^= ZobristKey(mover, to);
+    if (kind == kKing) {
+      if (to == from + 2 || to == from - 2) {
+        int rook_from = to == from + 2 ? from + 3 : from - 4;
+        int rook_to = to == from + 2 ? from + 1 : from - 1;
+        int rook = pos->board[rook_from];
+        pos->board[rook_to] = static_cast<u8>(rook);
+        pos->board[rook_from] = 0;
+        TogglePiece(pos, c, PieceKind(rook), rook_from);
+        TogglePiece(pos, c, PieceKind(rook), rook_to);
+        key ^= ZobristKey(PieceCode(c, kRook), rook_from) ^ ZobristKey(PieceCode(c, kRook), rook_to);
+        pos->cnt50 = 0;
+      }
+      pos->ksq[c] = static_cast<u8>(to);
+    }
+  }
+  pos->key = (key & ~1ULL) | static_cast<u64>(other);
+}
+
+void UnmakeMove(Position* pos) {
+  ThreadRecord* r = pos->owner;
+  --r->cur_ply;
+  --r->game_ply;
+  const UndoEntry& e = r->undo[r->game_ply];
+  int from = MoveFrom(e.move), to = MoveTo(e.move);
+  int piece = pos->board[to];
+  int kind = PieceKind(piece);
+  r->last_move = r->game_ply > 0 ? r->undo[r->game_ply - 1].move : 0;
+
+  pos->ep = e.ep;
+  pos->castle = e.castle;
+  pos->cnt50 = e.cnt50;
+  int c = pos->stm ^ 1, other = c ^ 1;
+  pos->stm = static_cast<u8>(c);
+
+  pos->board[from] = static_cast<u8>(piece);
+  pos->board[to] = 0;
+  TogglePiece(pos, c, kind, from);
+  TogglePiece(pos, c, kind, to);
+
+  if (e.captured) {
+    int code = PieceCode(other, e.captured);
+    pos->board[to] = static_cast<u8>(code);
+    TogglePiece(pos, other, e.captured, to);
+    AddMaterial(pos, other, e.captured);
+    if (e.captured == kKing) pos->ksq[other] = static_cast<u8>(to);
+  }
+  if (kind == kPawn && to == e.ep) {
+    int cap = c == kWhite ? to - 8 : to + 8;
+    pos->board[cap] = static_cast<u8>(PieceCode(other, kPawn));
+    TogglePiece(pos, other, kPawn, cap);
+    pos->mtl_sig[other] += msig[kPawn];
+  } else if (kind == kKing) {
+    if (to == from + 2 || to == from - 2) {
+      int rook_from = to == from + 2 ? from + 3 : from - 4;
+      int rook_to = to == from + 2 ? from + 1 : from - 1;
+      int rook = pos->board[rook_to];
+      pos->board[rook_from] = static_cast<u8>(rook);
+      pos->board[rook_to] = 0;
+      TogglePiece(pos, c, PieceKind(rook), rook_to);
+      TogglePiece(pos, c, PieceKind(rook), rook_from);
+    }
+    pos->ksq[c] = static_cast<u8>(from);
+  }
+  if (IsPromotion(e.move)) {
+    TogglePiece(pos, c, kind, from);
+    SubMaterial(pos, c, kind);
+    pos->board[from] = static_cast<u8>(PieceCode(c, kPawn));
+    TogglePiece(pos, c, kPawn, from);
+    pos->mtl_sig[c] += msig[kPawn];
+  }
+  pos->key = e.key;
+  pos->pawn_key = e.pawn_key;
+}
+
+void MakeNullMove(Position* pos) {
+  if (PBlock.trace_depth) TraceMove(pos, kNullMove);
+  ThreadRecord* r = pos->owner;
+  UndoEntry& u = r->undo[r->game_ply];
+  u.move = kNullMove;
+  u.captured = 0;
+  u.ep = pos->ep;
+  u.cnt50 = pos->cnt50;
+  u.castle = pos->castle;
+  u.key = pos->key;
+  ++r->game_ply;
+  ++r->cur_ply;
+  pos->stm ^= 1;
+  pos->cnt50 = 0;
+  u64 key = pos->key;
+  if (pos->ep != kNoSquare) key ^= ZobristKey(0, pos->ep);
+  pos->ep = kNoSquare;
+  r->last_move = 0;
+  pos->key = (key & ~1ULL) | pos->stm;
+}
+
+void UnmakeNullMove(Position* pos) {
+  ThreadRecord* r = pos->owner;
+  --r->cur_ply;
+  --r->game_ply;
+  const UndoEntry& e = r->undo[r->game_ply];
+  pos->ep = e.ep;
+  pos->castle = e.castle;
+  pos->cnt50 = e.cnt50;
+  pos->key = e.key;
+  pos->stm ^= 1;
+  r->last_move = r->game_ply > 0 ? r->undo[r->game_ply - 1].move : 0;
+}
+
+int IsDraw(Position* pos, int ply) {
+  int cnt50 = pos->cnt50;
+  if (cnt50 < 4) return 0;
+  if (cnt50 > 100) {
+    if (ply > 0) return 1;
+    MoveEntry list[kMaxPseudoMoves];
+    if (GenerateLegalMoves(pos, list) != list) return 1;
+    // Checkmate or stalemate: no claim; fall through to the repetition test.
+  }
+  const ThreadRecord* r = pos->owner;
+  int g = r->game_ply;
+  int lowest = g - cnt50;
+  if (lowest < 0) lowest = 0;
+  int count = 0;
+  for (int i = g - 4; i >= lowest; i -= 2) {
+    if (r->undo[i].key != pos->key) continue;
+    if (i >= g - ply) return 1;
+    if (++count >= 2) return 1;
+  }
+  return 0;
+}

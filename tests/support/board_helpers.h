@@ -1,0 +1,29 @@
+// Test helpers for board-level tests: a scratch thread record, a reference
+// move-path counter and square names.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "search/records.h"
+
+struct RecordDeleter {
+  void operator()(ThreadRecord* r) const { FreeThreadRecord(r); }
+};
+using RecordPtr = std::unique_ptr<ThreadRecord, RecordDeleter>;
+
+// A fresh record holding the position of `fen` (asserting it was accepted).
+RecordPtr RecordFromFen(const std::string& fen);
+
+inline int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
+
+// Legal moves of the side to move, through GenerateAll + MoveIsLegal.
+std::vector<Move> LegalMoves(Position* pos);
+
+// Field-by-field equality of two positions.
+bool SamePosition(const Position& a, const Position& b);
+
+// Lines of a text file (empty when missing).
+std::vector<std::string> ReadLines(const std::string& path);

@@ -1,0 +1,147 @@
+// Attack tests, exchange evaluation, legality and the draw test.
+#include <gtest/gtest.h>
+
+#include "board/attacks.h"
+#include "board/bitboard.h"
+#include "board/makemove.h"
+#include "board/see.h"
+#include "board_helpers.h"
+#include "test_support.h"
+
+namespace {
+
+Move M(const char* from, const char* to, u16 flags = 0) { return MakeMoveCode(Sq(from), Sq(to), flags); }
+
+TEST(Attacks, CheckerSearchOrderAndNone) {
+  // A pawn (d2) and a knight (f3) both give check: the pawn is found first.
+  RecordPtr r = RecordFromFen("4k3/8/8/8/8/5n2/3p4/4K3 w - -");
+  u64 occ = Occupancy(&r->pos);
+  EXPECT_EQ(GetAtakr(&r->pos, Sq("e1"), kBlack, occ), Sq("d2"));
+  EXPECT_EQ(GetAtakr(&r->pos, Sq("a4"), kBlack, occ), kNoSquare);
+  EXPECT_EQ(SqAtakd(&r->pos, Sq("e1"), kBlack), 1);
+  EXPECT_EQ(SqAtakd(&r->pos, Sq("a4"), kBlack), 0);
+}
+
+TEST(Exchange, ValuesOfTheClassicCases) {
+  struct Case {
+    const char* fen;
+    const char* from;  // nullptr: least valuable attacker
+    const char* to;
+    int value;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/3p4/8/8/8/3RK3 w - -", nullptr, "d5", 100},           // undefended pawn
+      {"4k3/8/8/3p4/8/8/8/4K3 w - -", nullptr, "d5", 0},              // no attacker
+      {"4k3/8/2p5/3p4/8/4N3/8/4K3 w - -", "e3", "d5", -235},          // knight takes defended pawn
+      {"4k3/8/2p5/3p4/8/4N3/8/4K3 w - -", nullptr, "d5", 0},
+      {"3qk3/8/8/3r4/8/8/3R4/3RK3 w - -", "d2", "d5", 535},           // x-ray rook behind the first
+      {"4k3/8/8/8/8/8/3p4/4K3 w - -", nullptr, "d2", 100},             // king takes undefended pawn
+      {"4k3/8/8/8/8/2b5/3p4/4K3 w - -", "e1", "d2", 100 - 9999},      // king takes defended pawn
+      {"4k3/8/8/8/8/2b5/3p4/4K3 w - -", nullptr, "d2", 0},
+  };
+  for (const Case& c : cases) {
+    RecordPtr r = RecordFromFen(c.fen);
+    int from = c.from ? Sq(c.from) : kNoSquare;
+    EXPECT_EQ(swapoff(&r->pos, r->pos.stm, from, Sq(c.to)), c.value) << c.fen;
+  }
+}
+
+TEST(Legality, PinsChecksEnPassantAndCastling) {
+  struct Case {
+    const char* fen;
+    Move move;
+    int legal;
+  };
+  const Case cases[] = {
+      {"4k3/4r3/8/8/8/8/4N3/4K3 w - -", M("e2", "c3"), 0},         // pinned knight leaves the line
+      {"4k3/8/8/8/8/8/4r3/4K3 w - -", M("e1", "e2"), 1},           // king takes the checker
+      {"4k3/8/8/8/8/8/8/r3K3 w - -", M("e1", "f1"), 0},            // slider behind the king
+      {"4k3/8/8/K1pP3r/8/8/8/8 w - c6", M("d5", "c6"), 0},         // en passant exposes the rank
+      {"4k3/8/8/2pP4/8/8/8/4K3 w - c6", M("d5", "c6"), 1},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ -", M("e1", "g1"), 1},
+      {"4k3/4r3/8/8/8/8/8/R3K2R w KQ -", M("e1", "g1"), 0},        // in check
+      {"4k3/5r2/8/8/8/8/8/R3K2R w KQ -", M("e1", "g1"), 0},        // crosses f1
+      {"4k3/6r1/8/8/8/8/8/R3K2R w KQ -", M("e1", "g1"), 0},        // lands on g1
+      {"4k3/1r6/8/8/8/8/8/R3K2R w KQ -", M("e1", "c1"), 1},        // b1 attacked does not matter
+      {"4k3/r7/8/8/8/8/8/R3K2R w KQ -", M("e1", "c1"), 1},         // attacked rook does not matter
+      {"4k3/8/8/8/8/8/8/4K3 w - -", kNullMove, 0},
+  };
+  for (const Case& c : cases) {
+    RecordPtr r = RecordFromFen(c.fen);
+    Position before = r->pos;
+    EXPECT_EQ(MoveIsLegal(&r->pos, r->pos.stm, c.move), c.legal) << c.fen;
+    EXPECT_TRUE(SamePosition(before, r->pos));
+  }
+}
+
+TEST(Attacks, SliderMoveOntoTheKingZone) {
+  // Rook a1-a7 newly bears on b7 and c7 next to the king on b8; that counts
+  // only when another white piece already attacks one of them.
+  RecordPtr r = RecordFromFen("1k6/8/8/8/8/8/8/R3K1B1 w - -");
+  u64 zone = BB_KingRays[Sq("b8")];
+  EXPECT_EQ(MoveAttacksKingArea(&r->pos, kRook, Sq("a1"), Sq("a7"), zone), 0);
+  RecordPtr r2 = RecordFromFen("1k6/8/8/8/5B2/8/8/R3K3 w - -");  // the bishop on f4 hits c7
+  EXPECT_EQ(MoveAttacksKingArea(&r2->pos, kRook, Sq("a1"), Sq("a7"), zone), 1);
+}
+
+TEST(Draw, FiftyMovesAndRepetitions) {
+  RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+  Position* p = &r->pos;
+  const Move shuffle[4] = {M("a1", "a2"), M("e8", "d8"), M("a2", "a1"), M("d8", "e8")};
+  // Two cycles repeat the start position twice; cnt50 stays below 4 for the first 3 plies.
+  for (int i = 0; i < 3; ++i) {
+    MakeMove(p, shuffle[i]);
+    EXPECT_EQ(IsDraw(p, 0), 0);
+  }
+  MakeMove(p, shuffle[3]);  // start position again, once before
+  EXPECT_EQ(IsDraw(p, 0), 0);
+  EXPECT_EQ(IsDraw(p, 5), 1);  // inside the search: a repeat within the line is a draw
+  for (int i = 0; i < 4; ++i) MakeMove(p, shuffle[i]);
+  EXPECT_EQ(IsDraw(p, 0), 1);  // third occurrence
+
+  RecordPtr f = RecordFromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+  f->pos.cnt50 = 101;
+  EXPECT_EQ(IsDraw(&f->pos, 0), 1);
+  EXPECT_EQ(IsDraw(&f->pos, 3), 1);
+  // Mated with the counter above 100: no draw claim.
+  RecordPtr mate = RecordFromFen("R3k3/8/4K3/8/8/8/8/8 b - -");
+  mate->pos.cnt50 = 101;
+  EXPECT_EQ(IsDraw(&mate->pos, 0), 0);
+}
+
+TEST(MakeUnmake, LastMoveAndCounters) {
+  RecordPtr r = RecordFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+  Position* p = &r->pos;
+  MakeMove(p, M("e1", "g1"));
+  EXPECT_EQ(p->cnt50, 0);
+  EXPECT_EQ(p->castle, kCastleBK | kCastleBQ);
+  MakeMove(p, M("a8", "b8"));
+  EXPECT_EQ(p->cnt50, 1);
+  EXPECT_EQ(p->castle, kCastleBK);
+  UnmakeMove(p);
+  UnmakeMove(p);
+  EXPECT_EQ(r->last_move, 0);
+  MakeNullMove(p);
+  UnmakeNullMove(p);
+  EXPECT_EQ(r->last_move, 0);
+  EXPECT_EQ(r->game_ply, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MakeUnmake, GameMovesStopBeforeTheHistoryIsFull) {
+  RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+  const Move shuffle[4] = {MakeMoveCode(Sq("a1"), Sq("a2")), MakeMoveCode(Sq("e8"), Sq("d8")),
+                           MakeMoveCode(Sq("a2"), Sq("a1")), MakeMoveCode(Sq("d8"), Sq("e8"))};
+  testing::internal::CaptureStdout();
+  int made = 0;
+  for (int i = 0; i < 2 * kHistorySize; ++i) made += MakeGameMove(&r->pos, shuffle[i % 4]);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(made, kHistorySize - 1 - kSearchReserve);
+  EXPECT_EQ(r->game_ply, made);
+  EXPECT_EQ(out.substr(0, out.find('\n')), "game history is full: move not made");
+}
+
+}  // namespace

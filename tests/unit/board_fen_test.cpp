@@ -1,0 +1,139 @@
+// FEN/EPD reading and writing, including hostile text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/makemove.h"
+#include "board_helpers.h"
+#include "test_support.h"
+
+namespace {
+
+std::string Epd(const Position& p) {
+  char buf[128];
+  MakeEPD(&p, buf);
+  return buf;
+}
+
+TEST(Fen, StartPositionFields) {
+  RecordPtr r = RecordFromFen(fen_opn);
+  const Position& p = r->pos;
+  EXPECT_EQ(p.castle, 15);
+  EXPECT_EQ(p.ep, kNoSquare);
+  EXPECT_EQ(p.stm, kWhite);
+  EXPECT_EQ(p.npm[0], 32);
+  EXPECT_EQ(p.npm[1], 32);
+  EXPECT_EQ(p.mtl_sig[0], 8u + 2 * 16 + 2 * 256 + 2 * 4096 + 65536);
+  EXPECT_EQ(p.mtl_sig[1], p.mtl_sig[0]);
+  EXPECT_EQ(p.ksq[0], Sq("e1"));
+  EXPECT_EQ(p.ksq[1], Sq("e8"));
+  EXPECT_EQ(Epd(p), fen_opn);
+}
+
+TEST(Fen, RoundTripOfEveryPerftPosition) {
+  REQUIRE_DATA("epd/perftsuite.epd");
+  for (const std::string& line : ReadLines(DataPath("epd/perftsuite.epd"))) {
+    std::string fen = line.substr(0, line.find(';'));
+    RecordPtr r = RecordFromFen(fen);
+    std::string four = fen.substr(0, fen.find(" 0 1"));
+    EXPECT_EQ(Epd(r->pos), four.substr(0, four.find_last_not_of(' ') + 1));
+  }
+}
+
+TEST(Fen, DroppedCastlingRightIsReportedWithTheRestOfTheText) {
+  testing::internal::CaptureStdout();
+  RecordPtr r = RecordFromFen("r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Illegal EPD -  0 1\n");
+  EXPECT_EQ(r->pos.castle, 14);
+  EXPECT_EQ(SetPosition(&r->pos, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1"), -1);
+}
+
+TEST(Fen, EnPassantSquareAndCountersIgnored) {
+  RecordPtr r = RecordFromFen("8/8/8/3pP3/8/8/8/4K2k w - d6 5 40");
+  EXPECT_EQ(r->pos.ep, Sq("d6"));
+  EXPECT_EQ(r->pos.cnt50, 0);
+  EXPECT_EQ(Epd(r->pos), "8/8/8/3pP3/8/8/8/4K2k w - d6");
+}
+
+TEST(Fen, KeysSeparateRightsEnPassantAndSide) {
+  auto key = [](const char* fen) { return RecordFromFen(fen)->pos.key; };
+  const char* base = "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq - 0 1";
+  EXPECT_NE(key(base), key("r3k2r/8/8/3pP3/8/8/8/R3K2R w Qkq - 0 1"));
+  EXPECT_NE(key(base), key("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 0 1"));
+  EXPECT_NE(key(base), key("r3k2r/8/8/3pP3/8/8/8/R3K2R b KQkq - 0 1"));
+  EXPECT_EQ(key(base), key("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq - 7 30"));
+}
+
+TEST(Fen, SideFieldThatIsNeitherWNorBKeepsTheSide) {
+  RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/4K3 b - -");
+  EXPECT_EQ(SetPosition(&r->pos, "4k3/8/8/8/8/8/8/3K4 x - -"), 0);
+  EXPECT_EQ(r->pos.stm, kBlack);
+  EXPECT_EQ(Epd(r->pos), "4k3/8/8/8/8/8/8/3K4 b - -");
+}
+
+// Malformed text never reads or writes out of bounds (the sanitizer build
+// checks that); an unusable placement is refused and leaves the old position.
+TEST(Fen, MalformedTextIsHandledSafely) {
+  struct Case {
+    const char* text;
+    int result;
+    const char* epd;  // expected position afterwards
+  };
+  const char* kept = "4k3/8/8/8/8/8/8/4K3 w - -";
+  const Case cases[] = {
+      {"", -2, kept},
+      {"4k3/8/8/8/8/8/8/4K3", 0, "4k3/8/8/8/8/8/8/4K3 w - -"},
+      {"4k3/8/8/8/8/8/8/4K3 b", 0, "4k3/8/8/8/8/8/8/4K3 b - -"},
+      {"4k3/8/8/8/8/8/8/4K3 w - e88", 0, kept},
+      {"4k3/8/8/8/8/8/8/4K3 w - -8", 0, kept},
+      {"4k3/8/8/8/8/8/8/4K3 w - e4", 0, kept},
+      {"4k3/8/8/8/8/8/8/4K3 w - z6", 0, kept},
+      {"4k3/8/8/8/8/8/8/4K3 w - e", 0, kept},
+      {"4k3/8/8/8/8/8/8/4K3PPPPPPPP w - -", 0, kept},           // a ninth file and more
+      {"4k3/8/8/8/8/8/8/4K3/PPPPPPPP/pppp w - -", 0, kept},     // a ninth and tenth rank
+      {"4k3/8/8/8/8/8/8/8 w - -", -2, kept},                    // no white king
+      {"4k3/8/8/8/8/8/8/3KK3 w - -", -2, kept},                 // two white kings
+      {"4k2P/8/8/8/8/8/8/4K3 w - -", -2, kept},                 // pawn on the last rank
+      {"4k3/8/8/8/8/8/8/p3K3 w - -", -2, kept},                 // pawn on the first rank
+      {"QQQQQQQQ/QQQQQQQQ/4k3/8/8/8/8/4K3 w - -", -2, kept},    // 16 queens
+      {"4k3/8/8/8/8/8/8/4K3 w \xff\xfe - \x80", 0, kept},
+  };
+  for (const Case& c : cases) {
+    RecordPtr r = RecordFromFen(kept);
+    testing::internal::CaptureStdout();
+    int result = SetPosition(&r->pos, c.text);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, c.result) << c.text;
+    EXPECT_EQ(Epd(r->pos), c.epd) << c.text;
+    if (c.result == -2) {
+      EXPECT_EQ(out.rfind("Illegal EPD - ", 0), 0u) << c.text;
+    }
+  }
+  // Overlong text: only the fields matter, the rest is never read.
+  std::string longer = std::string(kept) + " " + std::string(100000, 'x');
+  RecordPtr r = RecordFromFen(kept);
+  EXPECT_EQ(SetPosition(&r->pos, longer.c_str()), 0);
+}
+
+TEST(Fen, RefusedTextOnAFreshRecordLeavesTheStartPosition) {
+  InitEngineForTests();
+  RecordPtr r(NewThreadRecord(0));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SetPosition(&r->pos, "8/8/8/8/8/8/8/8 w - -"), -2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Epd(r->pos), fen_opn);
+}
+
+TEST(Fen, SetPositionResetsTheGameHistory) {
+  RecordPtr r = RecordFromFen(fen_opn);
+  MakeMove(&r->pos, MakeMoveCode(Sq("e2"), Sq("e4")));
+  EXPECT_EQ(r->game_ply, 1);
+  SetPosition(&r->pos, fen_opn);
+  EXPECT_EQ(r->game_ply, 0);
+  EXPECT_EQ(r->cur_ply, 1);
+  EXPECT_EQ(r->last_move, 0);
+}
+
+}  // namespace
