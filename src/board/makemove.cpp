@@ -4,6 +4,7 @@
 #include "board/bitboard.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
+#include "driver/output.h"
 #include "driver/program_state.h"
 #include "search/records.h"
 #include "search/trace.h"
@@ -29,6 +30,15 @@ inline void SubMaterial(Position* p, int colour, int kind) {
 }  // namespace
 
 int HistoryRoom(const Position* pos) { return kHistorySize - 1 - pos->owner->game_ply; }
+
+int MakeGameMove(Position* pos, Move move) {
+  if (HistoryRoom(pos) <= kSearchReserve) {
+    ShowMessage("game history is full: move not made");
+    return 0;
+  }
+  MakeMove(pos, move);
+  return 1;
+}
 
 void MakeMove(Position* pos, Move move) {
   if (PBlock.trace_depth) TraceMove(pos, move);

@@ -19,3 +19,11 @@ int IsDraw(Position* pos, int ply);
 
 // Room left in the owner's game history before it is full.
 int HistoryRoom(const Position* pos);
+
+// Game history kept free for a search from the game position (its plies and
+// null moves); game moves beyond that are refused.
+inline constexpr int kSearchReserve = kMaxPly + 2;
+
+// Makes a move of the game (driver, console, tools) unless the game history
+// is too full to leave room for a search; then prints one line and returns 0.
+int MakeGameMove(Position* pos, Move move);

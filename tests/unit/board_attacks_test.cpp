@@ -128,3 +128,20 @@ TEST(MakeUnmake, LastMoveAndCounters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MakeUnmake, GameMovesStopBeforeTheHistoryIsFull) {
+  RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+  const Move shuffle[4] = {MakeMoveCode(Sq("a1"), Sq("a2")), MakeMoveCode(Sq("e8"), Sq("d8")),
+                           MakeMoveCode(Sq("a2"), Sq("a1")), MakeMoveCode(Sq("d8"), Sq("e8"))};
+  testing::internal::CaptureStdout();
+  int made = 0;
+  for (int i = 0; i < 2 * kHistorySize; ++i) made += MakeGameMove(&r->pos, shuffle[i % 4]);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(made, kHistorySize - 1 - kSearchReserve);
+  EXPECT_EQ(r->game_ply, made);
+  EXPECT_EQ(out.substr(0, out.find('\n')), "game history is full: move not made");
+}
+
+}  // namespace
