@@ -74,14 +74,19 @@ class SearchTest : public ::testing::Test {
     return Outcome();
   }
 
+  // Limits of a search that only its depth (or a node limit) ends.
+  static void SetDepthLimit(int depth, u64 nodes = 0) {
+    SearchData.depth_limit = static_cast<i8>(depth);
+    SearchData.tc_moves = 1;
+    SearchData.tc_time = 10000000;
+    SearchData.node_limit = nodes;
+    SearchData.mode = kModeIdle;
+  }
+
   // A fixed-depth search of `fen` from a cleared table.
   static SearchOutcome SearchToDepth(const char* fen, int depth) {
     SetGamePosition(fen);
-    SearchData.depth_limit = static_cast<i8>(depth);
-    SearchData.tc_moves = 1;
-    SearchData.tc_time = 10000;
-    SearchData.node_limit = 0;
-    SearchData.mode = kModeIdle;
+    SetDepthLimit(depth);
     HashClear();
     return RunPoolSearch();
   }

@@ -66,10 +66,7 @@ TEST_F(SearchNode, IdenticalSearchesVisitTheSameNodes) {
 
 TEST_F(SearchNode, NodeLimitEndsTheSearch) {
   SetGamePosition(fen_opn);
-  SearchData.depth_limit = kMaxDepth;
-  SearchData.tc_moves = 1;
-  SearchData.tc_time = 10000;
-  SearchData.node_limit = 20000;
+  SetDepthLimit(kMaxDepth, 20000);
   const SearchOutcome r = RunPoolSearch();
   EXPECT_EQ(r.stop, kStopReport);
   EXPECT_NE(r.best, 0);
@@ -95,10 +92,7 @@ TEST_F(SearchNode, NearlyFullGameHistoryIsNeverOverrun) {
   for (int room : {8, 1, 0}) {
     CTD->game_ply = static_cast<i16>(kHistorySize - 1 - room);
     CTD->pos.cnt50 = 0;
-    SearchData.depth_limit = 12;
-    SearchData.tc_moves = 1;
-    SearchData.tc_time = 10000;
-    SearchData.node_limit = 0;
+    SetDepthLimit(12);
     const SearchOutcome r = RunPoolSearch();
     EXPECT_EQ(r.stop, kStopReport) << room;
   }

@@ -61,9 +61,7 @@ TEST_F(SearchRoot, SeveralLinesAreSearchedAndPrinted) {
 TEST_F(SearchRoot, InfiniteAndPonderSearchesWaitBeforeAnswering) {
   const char* mate_in_1 = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -";
   SetGamePosition(mate_in_1);
-  SearchData.depth_limit = kMaxDepth;
-  SearchData.tc_moves = 1;
-  SearchData.tc_time = 10000000;
+  SetDepthLimit(kMaxDepth);
 
   // "go infinite": the mate is found at once, but the answer waits for "stop".
   SearchData.infinite = 1;

@@ -54,10 +54,7 @@ TEST_F(SearchThreads, HelpersReturnWhenTheSearchEndsInItsFirstIteration) {
 TEST_F(SearchThreads, ShutdownEndsARunningSearch) {
   ResizePool(2);
   SetGamePosition(fen_opn);
-  SearchData.depth_limit = kMaxDepth;
-  SearchData.tc_moves = 1;
-  SearchData.tc_time = 10000;
-  SearchData.node_limit = 0;
+  SetDepthLimit(kMaxDepth);
   PrepareNewSearch();
   StartSearch();
   SleepMs(30);
