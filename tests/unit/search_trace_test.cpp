@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "search_fixture.h"
 
@@ -14,7 +17,7 @@ namespace {
 using SearchTrace = SearchTest;
 
 TEST_F(SearchTrace, RowsFollowThePathsFromTheRoot) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vrel_trace_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vrel_trace_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(dir);
