@@ -196,6 +196,6 @@ int Evaluate(ThreadRecord* rec, int side, int ply, int in_check, int mode) {
   rec->ply[ply].threat[1] = static_cast<i16>(w.threat[1]);
 
   // With several threads searching, the report comes from thread 0 only.
-  if (mode != 0 && (rec->thread_id == 0 || rec->thread_id == 0xff)) ShowEvalReport(w, s, sf, mode);
+  if (static_cast<i8>(mode) != 0 && (rec->thread_id == 0 || rec->thread_id == 0xff)) ShowEvalReport(w, s, sf, mode);
   return r;
 }
