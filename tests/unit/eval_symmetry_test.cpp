@@ -2,10 +2,10 @@
 //
 // A position and its colour-flipped twin (board turned upside down, colours
 // and side to move exchanged) must get the same score for the side to move,
-// with the two threat values swapped.  The Parts make one term asymmetric on
-// purpose: the pin rule looks only at the queen on the lowest-numbered square
-// (and queens are walked in ascending order), so positions where a colour has
-// two or more queens are left out of the move trees.
+// with the two threat values swapped.  One term is asymmetric by design: the
+// pin rule looks only at the queen on the lowest-numbered square (and queens
+// are walked in ascending order), so positions where a colour has two or more
+// queens are left out of the move trees.
 #include <gtest/gtest.h>
 
 #include "board/attacks.h"

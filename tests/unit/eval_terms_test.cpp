@@ -156,7 +156,7 @@ struct SingleTerm {
   int expected;  // white's view
 };
 
-TEST_F(EvalTerms, SingleTermsCountAsThePartsSay) {
+TEST_F(EvalTerms, SingleTermsCountTheirOccurrences) {
   // Pawn endings have phase 1 (the endgame value counts), the full-material
   // positions phase 0 (the middlegame value counts).
   const SingleTerm cases[] = {
