@@ -173,6 +173,8 @@ TEST_F(EvalTerms, SingleTermsCountTheirOccurrences) {
        100, 0, Curve(0.32f, 100) + Curve(-0.02f, 100) - 2 * Curve(-0.02f, 100)},
       {"shelter with the g-pawn on g3", "rnbq1rk1/ppppbppp/5n2/4p3/4P3/5NP1/PPPPBP1P/RNBQ1RK1 w - -", "pawn_shield",
        -1, 100, 0, Curve(static_cast<float>(-1 * 0.111), 100)},
+      {"king six widening steps from the nearest pawn", "k7/p7/8/8/8/8/P7/7K w - -", "king_pawn_prox", -1, 0, -10,
+       -60},
       {"knight attacked by a pawn is hung", "rnbqkbnr/p1pppppp/8/8/1p6/2N5/PPPPPPPP/R1BQKBNR w KQkq -", "hung_minor",
        -1, -50, 0, -50},
       {"knight pinned to its king", "rnbqk1nr/pppp1ppp/8/4p3/1b1P4/2N5/PPP1PPPP/R1BQKBNR w KQkq -", "pinned_piece",
