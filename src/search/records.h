@@ -132,7 +132,7 @@ struct SearchRecord {
   u64 nodes_by_depth[kMaxPly];  // under spinlock3
   u64 totals[8];                // nodes, eval probes, eval hits, tt probes, tt hits, pawn probes, pawn hits, tb hits
   double hashfull;
-  Relaxed<i32> root_wdl{-1};   // -1 = no tablebase answer
+  Relaxed<i32> root_wdl{-1};  // -1 = no tablebase answer
   Relaxed<i16> root_tb_score[2];
   Relaxed<u16> root_tb_move;
 };
