@@ -104,16 +104,42 @@ void UpdateOrdering(ThreadRecord* rec, PlyInfo* pi, int ply, const MoveEntry* e,
 
 }  // namespace
 
+// The king of the side not to move is never attacked before the move, so
+// only two things can check it afterwards: the moved (or promoted) piece
+// from its new square, and a slider of the mover uncovered on the vacated
+// square.  Testing just those is much cheaper than a full attacker search
+// and gives the same answer.
 int GivesCheck(Position* pos, int side, const MoveEntry* e) {
   const int from = MoveFrom(e->move), to = MoveTo(e->move);
   const int kind = IsPromotion(e->move) ? PromotionKind(e->move) : PieceKind(e->piece);
-  u64& board = pos->bb[side][kind];
-  const u64 saved = board;
-  board |= SquareBit(to);
+  const int ek = pos->ksq[side ^ 1];
+  const u64 king = SquareBit(ek);
   const u64 occ = (Occupancy(pos) & ~SquareBit(from)) | SquareBit(to);
-  const int checker = WeakestAttacker(pos, pos->ksq[side ^ 1], side, occ);
-  board = saved;
-  return checker != kNoSquare;
+  switch (kind) {
+    case kPawn:
+      if (BB_PawnRays[side][to] & king) return 1;
+      break;
+    case kKnight:
+      if (BB_KnightRays[to] & king) return 1;
+      break;
+    case kBishop:
+      if ((BB_BishopRays[to] & king) && (BishopAttacks(to, occ) & king)) return 1;
+      break;
+    case kRook:
+      if ((BB_RookRays[to] & king) && (RookAttacks(to, occ) & king)) return 1;
+      break;
+    case kQueen:
+      if (((BB_BishopRays[to] | BB_RookRays[to]) & king) && ((BishopAttacks(to, occ) | RookAttacks(to, occ)) & king))
+        return 1;
+      break;
+    default:
+      break;
+  }
+  const u64 vacated = SquareBit(from);
+  const u64* own = pos->bb[side];
+  if ((BB_BishopRays[ek] & vacated) && (BishopAttacks(ek, occ) & (own[kBishop] | own[kQueen]) & ~vacated)) return 1;
+  if ((BB_RookRays[ek] & vacated) && (RookAttacks(ek, occ) & (own[kRook] | own[kQueen]) & ~vacated)) return 1;
+  return 0;
 }
 
 int SetMoveFlags(Position* pos, int side, const MoveEntry* e) {

@@ -42,6 +42,9 @@ inline u32 CheckWord(int score, Move move, u64 key) {
   return static_cast<u32>(score + 15000) ^ (static_cast<u32>(move) << 16) ^ static_cast<u32>(key >> 32);
 }
 
+// A table of 0 MB has no bucket at all: nothing may address it.
+inline bool NoBuckets() { return !hashtable || entries == 0; }
+
 inline u32 KeyLow(u64 w0) { return static_cast<u32>(w0); }
 inline i8 DepthOf(u64 w1) { return static_cast<i8>(w1 >> 32); }
 inline u8 AgeOf(u64 w1) { return static_cast<u8>(w1 >> 48); }
@@ -194,7 +197,7 @@ int HashMoveIsPlausible(const Position* pos, Move move) {
 }
 
 void HashProbe(Position* pos, HashEntry* e) {
-  if (!hashtable) return;
+  if (NoBuckets()) return;
   const u64 key = pos->key;
   HashSlot* b = HashBucket(key);
   const u32 klow = static_cast<u32>(key);
@@ -214,7 +217,7 @@ void HashProbe(Position* pos, HashEntry* e) {
 }
 
 void HashStore(Position* pos, int ply, int depth, Move move, int score, int alpha, int beta) {
-  if (!SearchData.use_hash || !hashtable) return;
+  if (!SearchData.use_hash || NoBuckets()) return;
   const u8 bound = score <= alpha ? kBoundUpper : score < beta ? kBoundExact : kBoundLower;
   if (score >= kDecided)
     score += ply;
@@ -274,7 +277,7 @@ void HashStore(Position* pos, int ply, int depth, Move move, int score, int alph
 void RetrievePV(Position* pos, int ply, u16* pv) {
   Move m = pv[ply];
   if (m == 0) {
-    if (!SearchData.use_hash || !hashtable) return;
+    if (!SearchData.use_hash || NoBuckets()) return;
     const u64 key = pos->key;
     HashSlot* b = HashBucket(key);
     const u32 klow = static_cast<u32>(key);
