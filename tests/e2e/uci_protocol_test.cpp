@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
 
 #include "uci_session.h"
 
@@ -60,11 +60,9 @@ TEST(UciHandshake, StartLinesListingAndReady) {
   EXPECT_EQ(e->ReadLine(kStartTimeout).value_or("?"), "");
   auto calib = e->ReadLine(kStartTimeout);
   ASSERT_TRUE(calib);
-  std::smatch m;
-  const std::regex calib_re(R"(info string et= (\d+\.\d{3}), calibration nps= (\d+))");
-  ASSERT_TRUE(std::regex_match(*calib, m, calib_re)) << *calib;
-  EXPECT_GE(std::stod(m[1]), 0.3);
-  const double nps = std::stod(m[2]);
+  double et = 0, nps = 0;
+  ASSERT_EQ(std::sscanf(calib->c_str(), "info string et= %lf, calibration nps= %lf", &et, &nps), 2) << *calib;
+  EXPECT_GE(et, 0.3);
   ASSERT_GT(nps, 1.0);
 
   auto lines = UciLines(*e);
@@ -73,10 +71,11 @@ TEST(UciHandshake, StartLinesListingAndReady) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The printed speed is rounded, so the Elo may differ by one.
     if (lines[i].rfind("option name UCI_Elo", 0) == 0) {
-      ASSERT_TRUE(std::regex_match(lines[i], m, std::regex(R"(option name UCI_Elo type spin default (\d+) min 1500 max (\d+))")))
+      int def = 0, max = 0;
+      ASSERT_EQ(std::sscanf(lines[i].c_str(), "option name UCI_Elo type spin default %d min 1500 max %d", &def, &max), 2)
           << lines[i];
-      EXPECT_EQ(m[1], m[2]);
-      EXPECT_NEAR(std::stoi(m[1]), elo, 1);
+      EXPECT_EQ(def, max);
+      EXPECT_NEAR(def, elo, 1);
       continue;
     }
     EXPECT_EQ(lines[i], kListing[i]) << "listing line " << i;
@@ -165,8 +164,7 @@ TEST(SetOption, RepliesAndClamps) {
   EXPECT_EQ(OptionLine(listing, "Contempt"), "option name Contempt type spin default 35 min -150 max 150");
   EXPECT_EQ(OptionLine(listing, "Mtl_Pawn"), "option name Mtl_Pawn type string default 200,20");
   EXPECT_EQ(OptionLine(listing, "OwnBook_File"), "option name OwnBook_File type string default /books/main book.bin");
-  EXPECT_TRUE(std::regex_match(OptionLine(listing, "UCI_Elo"),
-                               std::regex(R"(option name UCI_Elo type spin default 1500 min 1500 max \d+)")))
+  EXPECT_EQ(OptionLine(listing, "UCI_Elo").rfind("option name UCI_Elo type spin default 1500 min 1500 max ", 0), 0u)
       << OptionLine(listing, "UCI_Elo");
 
   // The engine still searches with two threads after all this.
