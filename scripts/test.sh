@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release engine with its tests and runs them all, then runs the unit
-# tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# Builds the release engine with its tests and runs them all, then runs them
+# all once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and one multi-thread search test in a build with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
