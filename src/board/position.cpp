@@ -5,6 +5,7 @@
 
 #include "board/zobrist.h"
 #include "driver/output.h"
+#include "platform/bitops.h"
 #include "search/records.h"
 
 const u8 csbits[64] = {
@@ -43,10 +44,10 @@ void PutPiece(Position* p, int code, int sq) {
 bool Playable(const Position& p) {
   constexpr u64 kBackRanks = 0xff000000000000ffULL;
   for (int c = 0; c < 2; ++c) {
-    if (__builtin_popcountll(p.bb[c][kKing]) != 1) return false;
+    if (PopCount(p.bb[c][kKing]) != 1) return false;
     if (p.bb[c][kPawn] & kBackRanks) return false;
     for (int k = kPawn; k <= kQueen; ++k)
-      if (__builtin_popcountll(p.bb[c][k]) > 15) return false;
+      if (PopCount(p.bb[c][k]) > 15) return false;
   }
   return true;
 }
