@@ -1,10 +1,13 @@
 // Operations that differ between operating systems: the monotonic clock,
-// sleeping, standard input (testing whether data waits, reading a line) and
-// file creation.  The engine never blocks on its input: the main loop asks
-// InputAvailable every millisecond and reads a line only when data is known
-// to wait, so a running search keeps its time checks.  The interface stays
-// this small so that the Windows build replaces only the implementation
-// file of this folder (it tells a console from a pipe itself).
+// sleeping, standard input, file creation, the system timer resolution and
+// the binding of search threads to NUMA nodes.  The engine never blocks on
+// its input: the main loop asks ReadInput every millisecond, and ReadInput
+// reads only what is known to be waiting, so a running search keeps its time
+// checks.  The interface stays this small so that the Windows build replaces
+// only the implementation file of this folder: platform_posix.cpp for Linux,
+// platform_windows.cpp for Windows.  What the Windows file needs that can be
+// written portably (the line assembler, the NUMA plan, the 32-bit bit
+// operations) lives in its own files and is built and tested everywhere.
 #pragma once
 
 // Seconds from a monotonic clock (arbitrary origin).
@@ -15,18 +18,45 @@ long long WallClockMs();
 void SleepMs(int ms);
 
 // Makes standard input and output unbuffered (POSIX), so the readiness test
-// sees exactly the bytes that no read has consumed and every line leaves at once.
+// sees exactly the bytes that no read has consumed and every line leaves at
+// once.  The Windows build keeps the runtime's buffering and relies on the
+// flush after every protocol line.
 void PrepareStandardStreams();
-// 1 when standard input has data waiting; never blocks.  `console` (1) asks
-// the way a terminal answers (bytes pending), 0 the way a pipe does.  A
-// failed test counts as no data.
+
+// Room for one ReadInput: the most text that one read can complete.
+inline constexpr int kInputTextSize = 10000;
+// Reads what standard input has waiting, never blocking, into text
+// (kInputTextSize bytes, NUL-terminated) and returns its length; 0 when
+// nothing was waiting, at end of input and on a read error.  The text is one
+// or more lines, each ended by a line feed; a POSIX read is one line of at
+// most 4998 characters, so a longer line arrives in pieces, and the last
+// piece of a line that is still being written may lack its line feed.
+// `console` (1) asks the way a terminal answers (POSIX: bytes pending), 0
+// the way a pipe does; Windows tells a console from a pipe itself.
+int ReadInput(char* text, int console);
+// 1 when standard input has data waiting; never blocks (POSIX).
 int InputAvailable(int console);
-// Reads one line of at most size - 1 characters (with its line feed when it
-// fits) into buf; 0 at end of input or on a read error.  Call only after
-// InputAvailable reported data; a longer line arrives in several pieces.
+// Reads one line of at most size - 1 characters (POSIX).
 int ReadInputLine(char* buf, int size);
 
+// The system timer resolution for the program's lifetime (Windows; nothing
+// elsewhere).  Begin returns nullptr, or the line to print when the
+// resolution could not be set (the program then runs with the default).
+const char* BeginTimerResolution();
+void EndTimerResolution();
+
+// Called by every search thread as it starts: binds the calling thread to
+// the NUMA node planned for its index when the pool has more than 32
+// threads (Windows; nothing elsewhere).  Failures are silent.
+void BindThreadToNumaNode(int index, int pool_size);
+
+#include <cstddef>
 #include <cstdio>
+
+// A block of `bytes` aligned to `alignment` (a power of two that divides
+// `bytes`); nullptr on failure.  Free it with AlignedFree only.
+void* AlignedAlloc(std::size_t alignment, std::size_t bytes);
+void AlignedFree(void* block);
 
 // Opens `name` for writing, created empty (truncated), never following a
 // symbolic link; nullptr on failure.
