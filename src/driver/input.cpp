@@ -75,8 +75,14 @@ void DispatchCommand(const char* cmd) {
 }
 
 void UserInput() {
-  static char line[kLineBufferSize];
-  if (InputAvailable(PBlock.uci_mode ? 0 : 1) && ReadInputLine(line, kLineReadSize)) QueueInput(line);
+  // One read may bring several lines (the Windows build reads pipes in
+  // blocks); each is queued on its own.
+  static char text[kInputTextSize];
+  const int n = ReadInput(text, PBlock.uci_mode ? 0 : 1);
+  for (int i = 0; i < n; ++i) {
+    QueueInput(text + i);
+    while (i < n && text[i] != '\n') ++i;
+  }
   char cmd[kCommandSize];
   if (TakeCommand(cmd)) DispatchCommand(cmd);
 }

@@ -2,8 +2,9 @@
 //
 // The engine never waits for its input.  UserInput is called every
 // millisecond by the main loop (and now and then by offline jobs that should
-// react to "quit"): when standard input has data it reads one line, appends
-// it to a queue of pending text with an '@' after it, and takes at most one
+// react to "quit"): when standard input has data it reads one line (the
+// Windows build: one block, which may hold several lines), appends each line
+// to a queue of pending text with an '@' after it, and takes at most one
 // command from the front of the queue to the UCI or the console interpreter.
 // One line may carry several '@'-separated commands; they run one per call,
 // so a single call never does more than one command's work and the main
@@ -15,14 +16,12 @@
 
 #include <cstddef>
 
-inline constexpr int kLineBufferSize = 5000;  // one read: at most 4998 characters
-inline constexpr int kLineReadSize = 4999;    // fgets size for 4998 characters
-inline constexpr int kQueueSize = 5000;       // the queue holds at most 4999 characters
-inline constexpr int kCommandSize = 5000;     // one command: at most 4999 characters
-inline constexpr int kTokenSize = 128;        // one word: at most 127 characters
+inline constexpr int kQueueSize = 5000;    // the queue holds at most 4999 characters
+inline constexpr int kCommandSize = 5000;  // one command: at most 4999 characters
+inline constexpr int kTokenSize = 128;     // one word: at most 127 characters
 
-// Reads at most one line (when data waits), queues it, and executes at most
-// one queued command.
+// Reads what waits (Linux: at most one line), queues it, and executes at
+// most one queued command.
 void UserInput();
 
 // The first word of `text` (leading blanks skipped; ends at NUL, line feed,

@@ -16,7 +16,7 @@ inline constexpr int kMaxLine = 1024;
 
 void ShowMessage(const char* text);
 // printf-style convenience: formats into a kMaxLine buffer (truncating), then ShowMessage.
-void ShowMessageF(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void ShowMessageF(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
 void ShowBoard(const Position* pos);
 void OpenLogFile();
 void CloseLogFile();

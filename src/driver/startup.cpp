@@ -49,6 +49,7 @@ int StartUp(int argc, char** argv) {
   }
 
   if (Personality.Log && !LogFileOpen()) OpenLogFile();
+  if (const char* failure = BeginTimerResolution()) ShowMessage(failure);
 
   // Values given on the command line become the defaults that "uci" reports.
   DefaultPersonality = Personality;
@@ -65,5 +66,6 @@ void ShutDown() {
   HashFree();
   FreeThreadRecord(CTD);
   CTD = nullptr;
+  EndTimerResolution();
   CloseLogFile();
 }
