@@ -47,6 +47,7 @@ int SearchThreadFunc(int index) {
   // Published only when complete, so a hand-over never meets a half-built record.
   ThreadData[index] = rec;
   threads_ready.fetch_add(1, std::memory_order_release);
+  BindThreadToNumaNode(index, SearchData.n_threads);
 
   for (;;) {
     switch (StateOf(rec)) {

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -23,7 +22,7 @@ HashSlot* blacktable = nullptr;
 namespace {
 
 struct FreeDeleter {
-  void operator()(HashSlot* p) const noexcept { std::free(p); }
+  void operator()(HashSlot* p) const noexcept { AlignedFree(p); }
 };
 std::unique_ptr<HashSlot, FreeDeleter> block;
 
@@ -100,7 +99,7 @@ int HashInit() {
     entries = 0;
     return 0;
   }
-  void* p = std::aligned_alloc(64, static_cast<std::size_t>(bytes));
+  void* p = AlignedAlloc(64, static_cast<std::size_t>(bytes));
   if (!p) {
     entries = 0;
     return 0;
