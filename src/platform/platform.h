@@ -34,10 +34,6 @@ inline constexpr int kInputTextSize = 10000;
 // `console` (1) asks the way a terminal answers (POSIX: bytes pending), 0
 // the way a pipe does; Windows tells a console from a pipe itself.
 int ReadInput(char* text, int console);
-// 1 when standard input has data waiting; never blocks (POSIX).
-int InputAvailable(int console);
-// Reads one line of at most size - 1 characters (POSIX).
-int ReadInputLine(char* buf, int size);
 
 // The system timer resolution for the program's lifetime (Windows; nothing
 // elsewhere).  Begin returns nullptr, or the line to print when the

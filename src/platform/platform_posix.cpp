@@ -50,6 +50,8 @@ void PrepareStandardStreams() {
   std::setvbuf(stdin, nullptr, _IONBF, 0);
 }
 
+namespace {
+
 // 1 when standard input has data waiting.  A terminal is asked for the bytes
 // pending (it reports them once a whole line is typed), a pipe or file by
 // select.  A failed test counts as no data.
@@ -70,13 +72,7 @@ int InputAvailable(int console) {
 constexpr int kLineReadSize = 4999;
 static_assert(kLineReadSize < kInputTextSize);
 
-int ReadInputLine(char* buf, int size) {
-  if (size < 2) return 0;
-  if (std::fgets(buf, size, stdin)) return 1;
-  std::clearerr(stdin);
-  buf[0] = '\0';
-  return 0;
-}
+}  // namespace
 
 int ReadInput(char* text, int console) {
   text[0] = '\0';
