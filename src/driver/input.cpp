@@ -74,15 +74,16 @@ void DispatchCommand(const char* cmd) {
     ProcessConsole(cmd);
 }
 
-void UserInput() {
-  // One read may bring several lines (the Windows build reads pipes in
-  // blocks); each is queued on its own.
-  static char text[kInputTextSize];
-  const int n = ReadInput(text, PBlock.uci_mode ? 0 : 1);
+void QueueInputText(const char* text, int n) {
   for (int i = 0; i < n; ++i) {
     QueueInput(text + i);
     while (i < n && text[i] != '\n') ++i;
   }
+}
+
+void UserInput() {
+  static char text[kInputTextSize];
+  QueueInputText(text, ReadInput(text, PBlock.uci_mode ? 0 : 1));
   char cmd[kCommandSize];
   if (TakeCommand(cmd)) DispatchCommand(cmd);
 }

@@ -33,6 +33,10 @@ const char* GetToken(const char* text);
 // Queues one line as read: it ends at its first NUL, line feed or carriage
 // return, where an '@' is put; a line that is only that end queues nothing.
 void QueueInput(const char* line);
+// Queues each line of one read: n characters of text holding lines ended by
+// line feeds (the last one may lack it).  One read of the Windows build may
+// bring several lines.
+void QueueInputText(const char* text, int n);
 // Moves the command before the first '@' of the queue into cmd (kCommandSize
 // bytes); 0 when the queue holds no complete command.
 int TakeCommand(char* cmd);
