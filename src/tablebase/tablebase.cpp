@@ -275,21 +275,33 @@ std::string SideName(const std::string& set) {
   return name;
 }
 
-// Number of WDL tables of up to six pieces that the library registers from
-// the path list.  Each material has one file name: the side with more pieces,
-// or with equal counts the stronger one, comes first.  The library takes the
-// first directory holding the file and refuses a file whose size is not 16
-// bytes over a multiple of 64 (an incomplete copy).
-int CountTables(const char* path_list) {
+// The directories of a path list.  Empty entries (leading, trailing or
+// doubled separators) are dropped: the library skips them, but reads past the
+// end of a list that ends in a separator.
+std::vector<std::string> SplitPathList(const char* list) {
   std::vector<std::string> dirs;
   const char sep = PathListSeparator();
-  for (const char* s = path_list; *s;) {
+  for (const char* s = list; *s;) {
     const char* end = std::strchr(s, sep);
     if (!end) end = s + std::strlen(s);
     if (end > s) dirs.emplace_back(s, end);
     s = *end ? end + 1 : end;
   }
+  return dirs;
+}
 
+std::string JoinPathList(const std::vector<std::string>& dirs) {
+  std::string list;
+  for (const std::string& dir : dirs) list += (list.empty() ? "" : std::string(1, PathListSeparator())) + dir;
+  return list;
+}
+
+// Number of WDL tables of up to six pieces that the library registers from
+// the directories.  Each material has one file name: the side with more
+// pieces, or with equal counts the stronger one, comes first.  The library
+// takes the first directory holding the file and refuses a file whose size is
+// not 16 bytes over a multiple of 64 (an incomplete copy).
+int CountTables(const std::vector<std::string>& dirs) {
   const std::vector<std::string> sets = PieceSets(kTbMaxPieces - 2);
   int found = 0;
   for (const std::string& strong : sets) {
@@ -354,14 +366,17 @@ void init_tablebases(const char* path) {
   std::lock_guard<std::mutex> hold(library_lock);
   tb_largest.store(0, std::memory_order_relaxed);
   for (std::atomic<u8>& state : material_state) state.store(kCold, std::memory_order_relaxed);
-  if (!path) path = "";
-  // Every load forgets the tables of the one before, also for an empty
-  // path.  tb_free is never called: it leaves the library's largest-table
-  // count behind, and the next load or probe then touches freed tables.
-  const bool loaded = tb_init(path);
-  if (IsEmptyPath(path)) return;
+  const bool quiet = IsEmptyPath(path);
+  const std::vector<std::string> dirs = quiet ? std::vector<std::string>{} : SplitPathList(path);
+  const std::string list = JoinPathList(dirs);
+  // Every load forgets the tables of the one before, also an empty one.
+  // tb_free is never called: it leaves the library's largest-table count
+  // behind, and the next load or probe then touches freed tables.  After an
+  // empty load that count is stale too, so it is read only after a real one.
+  const bool loaded = tb_init(list.c_str()) && !IsEmptyPath(list.c_str());
+  if (quiet) return;
 
-  const int found = loaded ? CountTables(path) : 0;
+  const int found = loaded ? CountTables(dirs) : 0;
   std::printf("info string found %d tablebases\n", found);
   std::fflush(stdout);
   if (loaded) tb_largest.store(std::min(static_cast<int>(TB_LARGEST), kTbMaxPieces), std::memory_order_relaxed);

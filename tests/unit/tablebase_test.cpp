@@ -343,11 +343,15 @@ TEST_F(Tablebase, LoadingReportsTheTablesFoundAndEmptyPathsLoadNothing) {
     EXPECT_EQ(InitOutput(dir.c_str()), found);  // and loading again works
   }
 
-  EXPECT_EQ(InitOutput("/nonexistent/syzygy"), "info string found 0 tablebases\n");
-  EXPECT_EQ(TB_Largest(), 0);
-  ExpectNoAnswers();
+  for (const char* nothing : {"/nonexistent/syzygy", ":", "::"}) {
+    SCOPED_TRACE(nothing);
+    EXPECT_EQ(InitOutput(nothing), "info string found 0 tablebases\n");
+    EXPECT_EQ(TB_Largest(), 0);
+    ExpectNoAnswers();
+  }
 
-  // A directory named twice and empty list entries count each table once.
+  // A directory named twice counts each table once; empty entries, also a
+  // trailing separator (which the library itself would read past), are skipped.
   const std::string list = ":" + dir + "::" + dir + ":";
   EXPECT_EQ(InitOutput(list.c_str()), found);
   RecordPtr r = RecordFromFen("8/8/8/8/8/8/8/KR4k1 b - -");
