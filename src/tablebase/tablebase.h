@@ -18,11 +18,12 @@
 // saves it), 2 draw, 3 cursed win (won, but the fifty-move rule spoils it),
 // 4 win; -1 means no answer.
 //
-// Threads: TB_Probe_WDL may run in every search thread at once (the library
-// loads its tables lazily under a mutex of its own).  TB_Probe_DTZ is meant
-// for search thread 0, once per search; calls are serialised here because the
-// library's root probe is not re-entrant.  init_tablebases replaces the
-// tables and must run while no probe runs.
+// Threads: TB_Probe_WDL may run in every search thread at once.  The library
+// maps each table on its first use without a lock of its own, so the first
+// probe of a material maps every table such a probe can reach under a lock;
+// later probes of that material run without it.  TB_Probe_DTZ is meant for
+// search thread 0, once per search; it runs under the same lock.
+// init_tablebases replaces the tables and must run while no probe runs.
 #pragma once
 
 #include "board/position.h"
