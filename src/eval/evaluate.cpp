@@ -70,16 +70,16 @@ float Scaled(float sf, double factor) { return static_cast<float>(sf * factor); 
 float ScaleFactor(const EvalWork& w, int s) {
   const Position* pos = w.pos;
   const int npm_w = pos->npm[kWhite], npm_b = pos->npm[kBlack];
-  int diff = npm_w - npm_b;
+  const int diff = npm_w - npm_b;
   if (npm_w > 10 || npm_b > 10 || diff > 3 || diff < -3) return 1.0f;
 
   const int win = s > 0 ? kWhite : kBlack, lose = win ^ 1;
-  const u32 sig_w = pos->mtl_sig[win], sig_l = pos->mtl_sig[lose];
-  const int pawns_w = static_cast<int>(sig_w & 15), pawns_l = static_cast<int>(sig_l & 15);
+  const u32 sig_win = pos->mtl_sig[win], sig_lose = pos->mtl_sig[lose];
+  const int pawns_win = static_cast<int>(sig_win & 15), pawns_lose = static_cast<int>(sig_lose & 15);
 
-  if (s != 0 && pawns_w == 0) return (sig_w == 0x200 && sig_l == 0x10) ? 0.75f : 0.15f;
+  if (s != 0 && pawns_win == 0) return (sig_win == 0x200 && sig_lose == 0x10) ? 0.75f : 0.15f;
 
-  if (s != 0 && !(sig_w & 0xFF0F0)) {
+  if (s != 0 && !(sig_win & 0xFF0F0)) {
     // A rook pawn whose queening corner the defending king holds, with no
     // bishop of that corner's colour.
     const u64 pawns = pos->bb[win][kPawn];
@@ -105,8 +105,8 @@ float ScaleFactor(const EvalWork& w, int s) {
     }
   }
 
-  if (s != 0 && pawns_w <= 2 && (pos->npm[win] + pawns_w) - (pos->npm[lose] + pawns_l) <= 1 && pos->npm[lose] >= 1) {
-    if (pawns_w == 1) sf = Scaled(sf, (sig_l & 0xFF0) ? 0.5 : 0.75);
+  if (s != 0 && pawns_win <= 2 && (pos->npm[win] + pawns_win) - (pos->npm[lose] + pawns_lose) <= 1 && pos->npm[lose] >= 1) {
+    if (pawns_win == 1) sf = Scaled(sf, (sig_lose & 0xFF0) ? 0.5 : 0.75);
     if (!(pos->bb[win][kPawn] & w.free_passers)) sf = Scaled(sf, 0.85);
   }
   return sf;
@@ -196,6 +196,6 @@ int Evaluate(ThreadRecord* rec, int side, int ply, int in_check, int mode) {
   rec->ply[ply].threat[1] = static_cast<i16>(w.threat[1]);
 
   // With several threads searching, the report comes from thread 0 only.
-  if (mode != 0 && (rec->thread_id == 0 || rec->thread_id == 0xff)) ShowEvalReport(w, s, sf, mode);
+  if (static_cast<i8>(mode) != 0 && (rec->thread_id == 0 || rec->thread_id == 0xff)) ShowEvalReport(w, s, sf, mode);
   return r;
 }

@@ -30,34 +30,46 @@ constexpr u64 BBR78[2] = {0xFFFF000000000000ULL, 0x000000000000FFFFULL};   // en
 constexpr u64 kRamMask = 0x007E7E7E7E7E7E00ULL;                            // files b-g, ranks 2-7
 constexpr int kThreatTrappedMinor = 250;
 
-// Records one piece's attacks in the maps and the king-attack units.
-// `ax` is the set used for double attacks and units, `a` the one recorded.
-inline void RecordAttacks(EvalWork& w, int c, int kind, u64 a, u64 ax, int units) {
+// Attack units a piece adds against the enemy king when it bears on the zone.
+constexpr int kKingUnits[8] = {0, 0, 4, 3, 4, 5, 0, 0};
+
+// What every piece does: records its attacks in the maps and king units
+// (`ax` is the set for double attacks and units, `a` the one recorded), adds
+// material, table value and mobility (the squares of `a` neither own nor in
+// `unsafe`), and the trapped penalty with no such square.  Returns the
+// mobility count.
+inline int ScorePiece(EvalWork& w, int c, int kind, u64 a, u64 ax, u64 unsafe, const float* curve,
+               const EvalParam* material, const EvalParam* table_entry, const EvalParam* mobility,
+               const EvalParam* trapped) {
   w.double_attacks[c] |= w.attacks[c][0] & ax;
   w.attacks[c][kind] |= a;
   w.attacks[c][0] |= a;
-  if (ax & w.king_zone[c ^ 1]) w.king_units[c ^ 1] = static_cast<i16>(w.king_units[c ^ 1] + units);
+  if (ax & w.king_zone[c ^ 1]) w.king_units[c ^ 1] = static_cast<i16>(w.king_units[c ^ 1] + kKingUnits[kind]);
+  AddParam(w, c, material);
+  AddParam(w, c, table_entry);
+  const int n = PopCount(a & ~unsafe);
+  AddScaled(w, c, curve[n], mobility);
+  if (n == 0) AddParam(w, c, trapped);
+  return n;
 }
 
-inline void AddMobility(EvalWork& w, int c, int n, float curve, const EvalParam* mobility, const EvalParam* trapped) {
-  AddScaled(w, c, curve, mobility);
-  if (n == 0) AddParam(w, c, trapped);
+// Knights and bishops: a trapped one deep in enemy land raises the threat
+// value (it may be lost), and outposts count.
+inline void MinorExtras(EvalWork& w, int c, int q, u64 a, int n, const EvalParam* outpost, const EvalParam* outpost_atk) {
+  if (n == 0 && RelativeRank(c, q) >= 6) w.threat[c] = static_cast<u16>(w.threat[c] + kThreatTrappedMinor);
+  if (w.outposts[c] & SquareBit(q)) AddParam(w, c, outpost);
+  if (w.outposts[c] & a) AddParam(w, c, outpost_atk);
 }
 
 void Knights(EvalWork& w, int c, EvalParam* const* table) {
   const Position* pos = w.pos;
   const u64 unsafe = pos->bb[c][0] | w.attacks[c ^ 1][1];
   for (u64 b = pos->bb[c][kKnight]; b;) {
-    int q = PopLsb(b);
-    u64 a = BB_KnightRays[q];
-    RecordAttacks(w, c, kKnight, a, a, 4);
-    AddParam(w, c, mtl_knight);
-    AddParam(w, c, table[w.sq_map[c][q]]);
-    int n = PopCount(a & ~unsafe);
-    AddMobility(w, c, n, nmsf[n], knight_mobility, knight_trapped);
-    if (n == 0 && RelativeRank(c, q) >= 6) w.threat[c] = static_cast<u16>(w.threat[c] + kThreatTrappedMinor);
-    if (w.outposts[c] & SquareBit(q)) AddParam(w, c, knight_outpost);
-    if (w.outposts[c] & a) AddParam(w, c, knight_outpost_atk);
+    const int q = PopLsb(b);
+    const u64 a = BB_KnightRays[q];
+    const int n = ScorePiece(w, c, kKnight, a, a, unsafe, nmsf, mtl_knight, table[w.sq_map[c][q]],
+                             knight_mobility, knight_trapped);
+    MinorExtras(w, c, q, a, n, knight_outpost, knight_outpost_atk);
   }
 }
 
@@ -66,17 +78,12 @@ void Bishops(EvalWork& w, int c, EvalParam* const* table) {
   const u64 unsafe = pos->bb[c][0] | w.attacks[c ^ 1][1];
   const u64 blockers = w.occupied & ~pos->bb[c][kQueen];  // sees through its own queens
   for (u64 b = pos->bb[c][kBishop]; b;) {
-    int q = PopLsb(b);
-    u64 a = BishopAttacks(q, blockers);
-    RecordAttacks(w, c, kBishop, a, a, 3);
-    AddParam(w, c, mtl_bishop);
-    AddParam(w, c, table[w.sq_map[c][q]]);
-    int n = PopCount(a & ~unsafe);
-    AddMobility(w, c, n, bmsf[n], bishop_mobility, bishop_trapped);
-    if (n == 0 && RelativeRank(c, q) >= 6) w.threat[c] = static_cast<u16>(w.threat[c] + kThreatTrappedMinor);
+    const int q = PopLsb(b);
+    const u64 a = BishopAttacks(q, blockers);
+    const int n = ScorePiece(w, c, kBishop, a, a, unsafe, bmsf, mtl_bishop, table[w.sq_map[c][q]],
+                             bishop_mobility, bishop_trapped);
     AddParamN(w, c, bishop_mob2, PopCount(a & kCentre));
-    if (w.outposts[c] & SquareBit(q)) AddParam(w, c, bishop_outpost);
-    if (w.outposts[c] & a) AddParam(w, c, bishop_outpost_atk);
+    MinorExtras(w, c, q, a, n, bishop_outpost, bishop_outpost_atk);
   }
 }
 
@@ -87,13 +94,9 @@ void Rooks(EvalWork& w, int c, EvalParam* const* table) {
   const u64 blockers = w.occupied & ~(pos->bb[c][kRook] | pos->bb[c][kQueen]);
   const bool enemy_king_back = (BBR78[c] & SquareBit(pos->ksq[e])) != 0;
   for (u64 b = pos->bb[c][kRook]; b;) {
-    int q = PopLsb(b);
-    u64 a = RookAttacks(q, blockers);
-    RecordAttacks(w, c, kRook, a, a, 4);
-    AddParam(w, c, mtl_rook);
-    AddParam(w, c, table[w.sq_map[c][q]]);
-    int n = PopCount(a & ~unsafe);
-    AddMobility(w, c, n, rmsf[n], rook_mobility, rook_trapped);
+    const int q = PopLsb(b);
+    const u64 a = RookAttacks(q, blockers);
+    ScorePiece(w, c, kRook, a, a, unsafe, rmsf, mtl_rook, table[w.sq_map[c][q]], rook_mobility, rook_trapped);
     const u64 file = FileMask(q);
     AddParamN(w, c, rook_mob2, PopCount(a & file & BBHB[e]));
     if (!(w.all_pawns & file)) AddParam(w, c, rook_openfile);
@@ -103,22 +106,18 @@ void Rooks(EvalWork& w, int c, EvalParam* const* table) {
 
 void Queens(EvalWork& w, int c, EvalParam* const* table) {
   const Position* pos = w.pos;
-  const int e = c ^ 1;
-  const u64 unsafe = pos->bb[c][0] | w.attacks_pnbr[e];
+  const u64 unsafe = pos->bb[c][0] | w.attacks_pnbr[c ^ 1];
   const u64 own_bishops = pos->bb[c][kBishop], own_rooks = pos->bb[c][kRook];
   for (u64 b = pos->bb[c][kQueen]; b;) {
-    int q = PopLsb(b);
-    u64 diag = BishopAttacks(q, w.occupied), line = RookAttacks(q, w.occupied);
-    u64 a = diag | line;
+    const int q = PopLsb(b);
+    const u64 diag = BishopAttacks(q, w.occupied), line = RookAttacks(q, w.occupied);
+    const u64 a = diag | line;
     // Batteries: the queen also bears on what lies behind its own bishop or rook.
     u64 ax = a;
     if (diag & own_bishops) ax |= BishopAttacks(q, w.occupied & ~own_bishops);
     if (line & own_rooks) ax |= RookAttacks(q, w.occupied & ~own_rooks);
-    RecordAttacks(w, c, kQueen, a, ax, 5);
-    AddParam(w, c, mtl_queen);
-    AddParam(w, c, table[w.sq_map[c][q]]);
-    int n = PopCount(a & ~unsafe);
-    AddMobility(w, c, n, qmsf[n], queen_mobility, queen_trapped);
+    ScorePiece(w, c, kQueen, a, ax, unsafe, qmsf, mtl_queen, table[w.sq_map[c][q]], queen_mobility,
+               queen_trapped);
   }
 }
 

@@ -1,20 +1,11 @@
 #include "referee.h"
 
 #include "board/attacks.h"
-#include "board/bitboard.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "search/records.h"
-
-void InitBoardForReferee() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  InitBoardTables();
-  InitZobristKeys();
-}
+#include "test_support.h"
 
 namespace {
 
@@ -35,7 +26,7 @@ std::string MoveText(Move m) {
 }  // namespace
 
 Referee::Referee(const std::string& fen) : rec_(nullptr), fen_(fen) {
-  InitBoardForReferee();
+  InitEngineForTests();
   rec_ = NewThreadRecord(0xfe);
   SetPosition(&rec_->pos, fen.empty() ? fen_opn : fen.c_str());
 }

@@ -40,6 +40,3 @@ class Referee {
   std::string fen_;
   std::vector<std::string> moves_;
 };
-
-// Initialises the board tables and keys once per test binary.
-void InitBoardForReferee();

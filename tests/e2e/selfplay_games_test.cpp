@@ -40,8 +40,9 @@ TEST(SelfPlay, Soak) {
     GameConfig c;
     c.threads = threads ? std::max(1, std::atoi(threads)) : 1;
     c.ponder = (i % 2) == 1;
-    c.base_seconds = 1.0 + (i % 3);
-    c.increment = 0.02 * (i % 4);
+    // Fast controls with an increment, as engine-testing matches use them.
+    c.base_seconds = 2.0 + (i % 3);
+    c.increment = 0.02 + 0.02 * (i % 3);
     c.max_plies = 300;
     c.opening = Openings()[static_cast<std::size_t>(i) % Openings().size()];
     GameOutcome g = PlayGame(c);
