@@ -97,8 +97,8 @@ bool IsMate(Position* pos) {
 
 // The root-choice value of one move of a root whose distance sign is `sign`:
 // positive values win (smaller is faster), negative values lose (more
-// negative is slower), 0 draws; 101 and -101 are wins and losses that the
-// fifty-move rule spoils.
+// negative is slower), 0 draws; 101 and -101 mark a win and a loss that the
+// fifty-move rule turns into draws.
 int MoveValue(Position* pos, Move m, int sign) {
   MakeMove(pos, m);
   int value;
