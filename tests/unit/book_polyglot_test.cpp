@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -36,10 +35,9 @@ TEST(PolyglotKeys, TableEqualsThePublishedOne) {
   size_t begin = text.find("Random64[781]");
   ASSERT_NE(begin, std::string::npos);
   std::string table = text.substr(begin, text.find("};", begin) - begin);
-  std::regex number("0x([0-9A-Fa-f]{16})");
   std::vector<u64> published;
-  for (std::sregex_iterator it(table.begin(), table.end(), number), end; it != end; ++it)
-    published.push_back(std::stoull((*it)[1].str(), nullptr, 16));
+  for (size_t at = table.find("0x"); at != std::string::npos; at = table.find("0x", at + 18))
+    published.push_back(std::stoull(table.substr(at + 2, 16), nullptr, 16));
   ASSERT_EQ(published.size(), 781u);
   for (int i = 0; i < 781; ++i) EXPECT_EQ(Random64[i], published[i]) << "index " << i;
 }
