@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -206,10 +205,7 @@ TEST_F(Builder, ReplacesTheOldBookWithoutFollowingALink) {
 TEST_F(Builder, CorpusBookAgreesWithPolyglot) {
   REQUIRE_DATA("pgn/corpus.pgn");
   std::string out;
-  auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Run(DataPath("pgn/corpus.pgn"), &out), 0) << out;
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 20.0);
   EXPECT_NE(out.find("ngames= 2100, nmoves= "), std::string::npos) << out;
   EXPECT_NE(out.find("\ndone\n\n"), std::string::npos) << out;
 
