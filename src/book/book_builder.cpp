@@ -220,7 +220,8 @@ bool WriteBook(const NodeTable& table, std::FILE* out) {
       scores.clear();
       const BookNode* node = group;
       for (; node && node->key == group->key; node = node->next) {
-        int score = static_cast<int>(4 * node->wins - 2 * node->losses + node->draws);
+        int score = 4 * static_cast<int>(node->wins) - 2 * static_cast<int>(node->losses) +
+                    static_cast<int>(node->draws);
         if (score > 9 && node->wins >= 3) {
           entries.push_back(BookEntry{node->key, node->move, 0, 0});
           scores.push_back(score);
@@ -240,11 +241,6 @@ bool WriteBook(const NodeTable& table, std::FILE* out) {
   }
   return true;
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 

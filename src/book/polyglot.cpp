@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "board/bitboard.h"
 #include "board/movegen.h"
@@ -16,11 +15,6 @@
 #include "driver/program_state.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using BookFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Collects the entries of `key` in file order (at most kMaxBookEntries);
 // returns their count, 0 when the position is not in the book.
@@ -89,7 +83,7 @@ Move PG_GetBookMove(Position* pos, const char* path) {
   BookEntry entries[kMaxBookEntries];
   int n;
   {
-    BookFile file(std::fopen(path, "rb"));
+    FilePtr file(std::fopen(path, "rb"));
     if (!file) return 0;
     n = FindEntries(file.get(), GetHashKey(pos), entries);
   }
