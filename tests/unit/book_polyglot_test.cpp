@@ -267,7 +267,8 @@ TEST_F(Probe, NoFileNoEntryOrShortFileGivesNothingSilently) {
   WriteFile("short.bin", EncodeEntries({{kStartKey, PgMove("e2", "e4"), 1}}).substr(0, 15));
   WriteFile("below.bin", EncodeEntries({{1, PgMove("e2", "e4"), 1}, {kStartKey - 1, PgMove("e2", "e4"), 1}}));
   WriteFile("above.bin", EncodeEntries({{kStartKey + 1, PgMove("e2", "e4"), 1}, {~0ULL, PgMove("e2", "e4"), 1}}));
-  for (const char* path : {"", "missing.bin", "empty.bin", "short.bin", "below.bin", "above.bin"}) {
+  fs::create_directory("folder.bin");
+  for (const char* path : {"", "missing.bin", "folder.bin", "empty.bin", "short.bin", "below.bin", "above.bin"}) {
     for (bool uci : {true, false}) {
       uci ? Uci() : Console();
       std::string out;
