@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release engine with its tests and runs them all, then runs the unit
-# tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and one multi-thread search test in a build with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,3 +15,11 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVREL_SANITIZE=O
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L unit
+
+# One multi-thread search under ThreadSanitizer: the threads share the
+# transposition table and the search-control record without locks, so every
+# shared access must be an atomic; a race report fails the run.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVREL_TSAN=ON -DVREL_TESTS=ON
+cmake --build build-tsan -j"$jobs" --target vrel_unit_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ./build-tsan/tests/vrel_unit_tests --gtest_filter='SearchThreads.FourThreadSearch'

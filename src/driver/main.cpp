@@ -1,7 +1,10 @@
-// Program entry: start-up, the chosen run mode, shutdown.
-#include <cstdio>
+// Program entry: start-up, the job the command line chose, shutdown.
+#include "driver/run_modes.h"
+#include "driver/startup.h"
 
-int main() {
-  std::puts("Vrel 4.50");
-  return 0;
+int main(int argc, char** argv) {
+  const int mode = StartUp(argc, argv);
+  const int code = RunJob(mode);
+  ShutDown();
+  return code;
 }

@@ -18,3 +18,6 @@ struct ProgramBlock {
 };
 
 extern ProgramBlock PBlock;
+
+// Gives PBlock its start-up values (UCI mode, progress lines from the start).
+void ResetProgramBlock();

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <time.h>
@@ -35,3 +36,33 @@ std::FILE* CreateFileNoFollow(const char* name) {
 }
 
 int FileExists(const char* name) { return access(name, F_OK) == 0 ? 1 : 0; }
+
+void PrepareStandardStreams() {
+  std::setbuf(stdout, nullptr);
+  std::setbuf(stdin, nullptr);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+}
+
+int InputAvailable(int console) {
+  if (console) {
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return 0;
+    return waiting > 0 ? 1 : 0;
+  }
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(STDIN_FILENO, &readable);
+  timeval none{0, 0};
+  return select(STDIN_FILENO + 1, &readable, nullptr, nullptr, &none) > 0 ? 1 : 0;
+}
+
+int ReadInputLine(char* buf, int size) {
+  if (size < 2) return 0;
+  if (std::fgets(buf, size, stdin)) return 1;
+  // End of input is not final for a terminal (the user may type on after
+  // Ctrl-D); for a pipe the next read simply ends again.
+  std::clearerr(stdin);
+  buf[0] = '\0';
+  return 0;
+}

@@ -62,21 +62,22 @@ struct ThreadRecord {
   u8 thread_id;                    // 0..127, 0xff for the game record
   std::atomic<u8> thread_state;    // hand-over byte: release on write, acquire on read
   Relaxed<u8> iter_depth;          // read by the other threads
-  u8 root_fail;
+  Relaxed<u8> root_fail;           // read by the time check
   u8 completed_depth;
-  u8 seldepth;
+  Relaxed<u8> seldepth;
   u32 seed;
   i16 best_score;
   i16 root_eval;
   u64 node_limit;
-  u64 nodes;
-  u64 tbhits;
-  u64 eval_probes;
-  u64 eval_hits;
-  u64 hash_probes;
-  u64 hash_hits;
-  u64 pawn_probes;
-  u64 pawn_hits;
+  // Counters: written by the owning thread only, summed by Collect on others.
+  Relaxed<u64> nodes;
+  Relaxed<u64> tbhits;
+  Relaxed<u64> eval_probes;
+  Relaxed<u64> eval_hits;
+  Relaxed<u64> hash_probes;
+  Relaxed<u64> hash_hits;
+  Relaxed<u64> pawn_probes;
+  Relaxed<u64> pawn_hits;
   i8 null_on_path;
 };
 
@@ -103,6 +104,7 @@ struct SearchRecord {
   double move_overhead;
   u8 side;
   u8 multipv;
+  u8 infinite;      // 1 for "go infinite": the result waits for "stop"
   Relaxed<u8> mode;
   u64 node_limit;
   i8 depth_limit;
@@ -136,6 +138,14 @@ struct SearchRecord {
 };
 
 extern SearchRecord SearchData;
+
+// Gives SearchData its start-up values (before any switch or option applies).
+void ResetSearchData();
+
+// Ends the running search with `code` (1 or 2: stop and report) unless it is
+// already ending: a search that was abandoned (3) or is being shut down ('c')
+// keeps that code, so it is never reported.
+inline void RequestStop(u8 code) { SearchData.stop.compare_exchange(kStopRun, code); }
 extern ThreadRecord* ThreadData[128];
 extern ThreadRecord* CTD;
 

@@ -35,6 +35,23 @@ class Relaxed {
   }
   std::atomic<T>& raw() noexcept { return v_; }
 
+  // Increments for values that only one thread ever changes (a thread's own
+  // counters): a relaxed load and store, no locked read-modify-write.
+  T operator++() noexcept {
+    T n = static_cast<T>(load() + 1);
+    store(n);
+    return n;
+  }
+  T operator++(int) noexcept {
+    T o = load();
+    store(static_cast<T>(o + 1));
+    return o;
+  }
+  Relaxed& operator+=(T d) noexcept {
+    store(static_cast<T>(load() + d));
+    return *this;
+  }
+
  private:
   std::atomic<T> v_;
 };

@@ -1,4 +1,57 @@
-// Placeholder until the search trace is written: tracing records nothing.
 #include "search/trace.h"
 
-void TraceMove(Position*, Move) {}
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "board/notation.h"
+#include "driver/output.h"
+#include "driver/program_state.h"
+#include "platform/platform.h"
+#include "search/records.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+};
+
+std::unique_ptr<std::FILE, FileCloser> trace_file;
+std::once_flag trace_open;
+int last_ply = 0;
+int last_iteration = -1;
+
+}  // namespace
+
+void TraceMove(Position* pos, Move move) {
+  if (!PBlock.trace_depth) return;
+  ThreadRecord* rec = pos->owner;
+  // One writer: the tree of search thread 0 (or the search in the caller's
+  // thread, which runs on that same record).
+  if (!rec || rec->thread_id != 0) return;
+
+  std::call_once(trace_open, [] {
+    trace_file.reset(CreateFileNoFollow("trace.txt"));
+    if (!trace_file) {
+      ShowMessage("cannot create trace.txt");
+      std::exit(1);
+    }
+  });
+  std::FILE* f = trace_file.get();
+
+  const int p = rec->cur_ply;
+  if (p < 1 || p >= kMaxPly || p > PBlock.trace_depth) return;
+  const int iteration = rec->iter_depth;
+  if (iteration > last_iteration) {
+    std::fprintf(f, "\n\nSEARCH DEPTH= %d\n", iteration);
+    last_iteration = iteration;
+  }
+  if (p <= last_ply) {
+    std::fputc('\n', f);
+    for (int i = 1; i < p; ++i) std::fputs("         ", f);
+  }
+  char text[16];
+  std::fprintf(f, "(%2d)%s ", rec->ply[p].depth, MoveToStr(move, text));
+  last_ply = p;
+}

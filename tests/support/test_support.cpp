@@ -5,6 +5,7 @@
 
 #include "board/bitboard.h"
 #include "board/zobrist.h"
+#include "eval/kpk.h"
 #include "search/records.h"
 
 std::string DataDir() {
@@ -21,6 +22,7 @@ void InitEngineForTests() {
   if (done) return;
   done = true;
   InitBoardTables();
+  InitKPKBitbase();
   InitZobristKeys();
   if (!CTD) CTD = NewThreadRecord(0xff);
 }

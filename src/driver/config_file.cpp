@@ -1,0 +1,62 @@
+#include "driver/config_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "driver/option_setter.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/text.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+int nesting = 0;  // files being loaded right now
+
+// Applies one line as read (at most 254 characters); skips what is no option.
+void ApplyConfigLine(char* line) {
+  std::size_t n = std::strlen(line);
+  if (n <= 3) return;
+  if (line[n - 1] == '\n') line[--n] = '\0';
+  if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+  if (char* hash = std::strchr(line, '#')) *hash = '\0';
+  char* eq = std::strchr(line, '=');
+  if (!eq) return;
+
+  char* name_end = eq;
+  while (name_end > line && name_end[-1] == ' ') --name_end;
+  const char* value = eq + 1;
+  while (*value == ' ') ++value;
+
+  char name[101];
+  char val[201];
+  CopySpan(name, sizeof name, line, static_cast<std::size_t>(name_end - line));
+  CopyTruncated(val, value);
+  UCI_SetOption(name, val);
+}
+
+}  // namespace
+
+int LoadConfigFile() {
+  if (nesting >= kMaxConfigNesting) {
+    ShowMessageF("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
+    return 0;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Personality.ConfigFilePath, "r"));
+  if (!file) return 0;
+  ShowMessageF("info string loading parameters from %s", Personality.ConfigFilePath);
+
+  ++nesting;
+  char line[255];
+  while (std::fgets(line, sizeof line, file.get())) ApplyConfigLine(line);
+  --nesting;
+
+  file.reset();
+  Personality.params_changed = 1;
+  DefaultPersonality = Personality;
+  return 1;
+}

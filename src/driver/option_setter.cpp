@@ -1,0 +1,186 @@
+#include "driver/option_setter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/config_file.h"
+#include "driver/fatal.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/pool_wait.h"
+#include "driver/text.h"
+#include "search/records.h"
+#include "search/threads.h"
+#include "search/transposition.h"
+#include "tablebase/tablebase.h"
+
+const char* const kWeightPairNames[13] = {
+    "Mtl_Pawn",        "Mtl_Knight",      "Mtl_Bishop",    "Mtl_Rook",       "Mtl_Queen",
+    "Activity_Knight", "Activity_Bishop", "Activity_Rook", "Activity_Queen", "Pawn_Structure",
+    "Passed_Pawns",    "King_Safety",     "Threats"};
+
+namespace {
+
+// Numeric options that only change Personality.
+struct IntOption {
+  const char* name;
+  i16 PersonalityRecord::*field;
+  int min;
+  int max;
+};
+constexpr IntOption kIntOptions[] = {
+    {"MoveOverhead", &PersonalityRecord::MoveOverhead, 0, 5000},
+    {"Contempt", &PersonalityRecord::Contempt, -150, 150},
+    {"Selectivity", &PersonalityRecord::Selectivity, 0, 200},
+    {"MultiPV", &PersonalityRecord::MultiPV, 1, 255},
+    {"OwnBook_Variety", &PersonalityRecord::OwnBook_Variety, 0, 100},
+    {"OwnBook_Depth", &PersonalityRecord::OwnBook_Depth, 0, 60},
+    {"OwnBook2_Depth", &PersonalityRecord::OwnBook2_Depth, 0, 60},
+    {"SyzygyProbeDepth5", &PersonalityRecord::SyzygyProbeDepth5, -5, 100},
+    {"SyzygyProbeDepth6", &PersonalityRecord::SyzygyProbeDepth6, -5, 100},
+    {"UCI_Elo", &PersonalityRecord::UCI_Elo, 1500, 3300},
+};
+
+// Flag options that only change Personality.
+struct FlagOption {
+  const char* name;
+  i16 PersonalityRecord::*field;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {"Ponder", &PersonalityRecord::Ponder},
+    {"OwnBook", &PersonalityRecord::OwnBook},
+    {"UCI_LimitStrength", &PersonalityRecord::UCI_LimitStrength},
+};
+
+// A flag is true when its value contains "true" (case-sensitive).
+i16 FlagValue(const char* value) { return std::strstr(value, "true") ? 1 : 0; }
+
+// Decimal as strtol reads it; out of range gives LONG_MIN/LONG_MAX, which
+// every caller clamps.
+long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }
+
+long Clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void SetPathOption(char (&field)[kPathLen], const char* name, const char* value) {
+  CopyTruncated(field, value);
+  ShowMessageF("info string %s set to '%s'", name, field);
+}
+
+void SetHash(const char* value) {
+  const int mb = SetOptionInt("Hash", value, 0, 16384);
+  Personality.Hash = static_cast<i16>(mb);
+  if (mb == SearchData.hash_mb) return;
+  AbandonSearch();
+  SearchData.hash_mb = static_cast<i16>(mb);
+  if (!HashInit()) {
+    char reason[96];
+    std::snprintf(reason, sizeof reason, "cannot allocate %d MB for the hash table", mb);
+    FailAndExit(kExitRebuildFailure, reason);
+  }
+}
+
+void SetThreads(const char* value) {
+  const int n = SetOptionInt("Threads", value, 1, 128);
+  if (n == SearchData.n_threads) {
+    Personality.Threads = static_cast<i16>(n);
+    return;
+  }
+  KillThreadPool(SearchData.n_threads);
+  Personality.Threads = static_cast<i16>(n);
+  SearchData.n_threads = static_cast<u8>(n);
+  if (CreateThreadPool(n) != 0) {
+    ShowMessage("error!");
+    FailAndExit(kExitRebuildFailure, "cannot create the search threads");
+  }
+}
+
+void SetLog(const char* value) {
+  if (FlagValue(value)) {
+    // Printed before logging starts: it reaches the log only when it was on.
+    ShowMessage("info string Log set to 1");
+    Personality.Log = 1;
+    if (!LogFileOpen()) OpenLogFile();
+  } else {
+    ShowMessage("info string Log set to 0");
+    Personality.Log = 0;  // the file stays open for a later "true"
+  }
+}
+
+void ClearHash() {
+  // The table is cleared only with hashing on, a table present and every
+  // search thread idle; say so when that is not the case.
+  const char* reason = nullptr;
+  if (!SearchData.use_hash || !hashtable)
+    reason = "hashing is off";
+  else if (SearchData.n_threads == 0 || ThreadsAreBusy())
+    reason = "a search is running";
+  HashClear();
+  if (reason)
+    ShowMessageF("hash table not cleared: %s", reason);
+  else
+    ShowMessage("info string Hash table cleared");
+}
+
+}  // namespace
+
+int SetOptionInt(const char* name, const char* value, int min, int max) {
+  const long v = Clamp(ReadInteger(value), min, max);
+  ShowMessageF("info string %s set to %d", name, static_cast<int>(v));
+  return static_cast<int>(v);
+}
+
+void SetOptionIntPair(i16* pair, const char* name, const char* value) {
+  char buf[256];
+  CopyTruncated(buf, value);
+  char* first = std::strtok(buf, ",");
+  char* second = std::strtok(nullptr, " \n");
+  const long mg = first ? ReadInteger(first) : pair[0];
+  const long eg = second ? ReadInteger(second) : pair[1];
+  pair[0] = static_cast<i16>(Clamp(mg, 20, 200));
+  pair[1] = static_cast<i16>(Clamp(eg, 20, 200));
+  ShowMessageF("info string %s set to %d,%d", name, pair[0], pair[1]);
+}
+
+void UCI_SetOption(const char* name, const char* value) {
+  if (!name[0]) return;
+  PersonalityRecord& p = Personality;
+
+  if (std::strcmp(name, "ConfigFilePath") == 0) {
+    SetPathOption(p.ConfigFilePath, name, value);
+    AbandonSearch();
+    LoadConfigFile();
+    return;
+  }
+  if (std::strcmp(name, "Hash") == 0) return SetHash(value);
+  if (std::strcmp(name, "Threads") == 0) return SetThreads(value);
+  for (const IntOption& o : kIntOptions) {
+    if (std::strcmp(name, o.name) == 0) {
+      p.*o.field = static_cast<i16>(SetOptionInt(name, value, o.min, o.max));
+      return;
+    }
+  }
+  for (const FlagOption& o : kFlagOptions) {
+    if (std::strcmp(name, o.name) == 0) {
+      p.*o.field = FlagValue(value);
+      ShowMessageF("info string %s set to %d", name, p.*o.field);
+      return;
+    }
+  }
+  if (std::strcmp(name, "OwnBook_File") == 0) return SetPathOption(p.OwnBook_File, name, value);
+  if (std::strcmp(name, "OwnBook2_File") == 0) return SetPathOption(p.OwnBook2_File, name, value);
+  if (std::strcmp(name, "Log") == 0) return SetLog(value);
+  if (std::strcmp(name, "Clear_Hash") == 0) return ClearHash();
+  if (std::strcmp(name, "SyzygyPath") == 0) {
+    SetPathOption(p.SyzygyPath, name, value);
+    AbandonSearch();
+    init_tablebases(p.SyzygyPath);
+    return;
+  }
+  for (int i = 0; i < kWeightPairs; ++i) {
+    if (std::strcmp(name, kWeightPairNames[i]) == 0) {
+      SetOptionIntPair(p.option_weights[i], name, value);
+      return;
+    }
+  }
+}

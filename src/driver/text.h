@@ -1,0 +1,40 @@
+// Bounded text copies.
+//
+// Every text the engine takes from outside (command lines, option values,
+// configuration lines, switch arguments) lands in a fixed-size field.  These
+// helpers copy at most what the field holds and always terminate it, so a
+// longer input is cut, never written past the end.  Cutting is what the
+// option fields promise (a path keeps its first 143 characters); nothing
+// here reports it.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+// Copies at most size - 1 characters of src into dst and terminates it.
+inline void CopyTruncated(char* dst, std::size_t size, const char* src) {
+  if (size == 0) return;
+  std::size_t n = 0;
+  while (n + 1 < size && src[n]) {
+    dst[n] = src[n];
+    ++n;
+  }
+  dst[n] = '\0';
+}
+
+template <std::size_t N>
+inline void CopyTruncated(char (&dst)[N], const char* src) {
+  CopyTruncated(dst, N, src);
+}
+
+// Copies at most `count` characters starting at src (fewer when the text ends
+// first) into dst of `size` bytes, cut to fit, and terminates it.
+inline void CopySpan(char* dst, std::size_t size, const char* src, std::size_t count) {
+  if (size == 0) return;
+  std::size_t n = 0;
+  while (n < count && n + 1 < size && src[n]) {
+    dst[n] = src[n];
+    ++n;
+  }
+  dst[n] = '\0';
+}

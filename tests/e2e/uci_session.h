@@ -1,0 +1,103 @@
+// Helpers for end-to-end tests that talk UCI with the real engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+// Generous bounds: test machines are slow and shared.
+inline constexpr double kStartTimeout = 20.0;
+inline constexpr double kReplyTimeout = 10.0;
+
+inline std::unique_ptr<EngineProcess> StartEngine(const std::vector<std::string>& args = {},
+                                                  const std::string& dir = "") {
+  auto e = std::make_unique<EngineProcess>(args, dir);
+  EXPECT_TRUE(e->Running()) << "engine did not start";
+  return e;
+}
+
+// "isready" answered with "readyok".
+inline bool Ready(EngineProcess& e, double timeout = kStartTimeout) {
+  if (!e.Send("isready")) return false;
+  bool found = false;
+  e.ReadUntil("readyok", timeout, &found);
+  return found;
+}
+
+// The lines "uci" prints, up to and including "uciok".
+inline std::vector<std::string> UciLines(EngineProcess& e) {
+  e.Send("uci");
+  bool found = false;
+  auto lines = e.ReadUntil("uciok", kStartTimeout, &found);
+  EXPECT_TRUE(found) << "no uciok";
+  return lines;
+}
+
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// The listing line of an option ("option name <name> type ..."), or "".
+inline std::string OptionLine(const std::vector<std::string>& lines, const std::string& name) {
+  const std::string prefix = "option name " + name + " type";
+  for (const auto& l : lines)
+    if (l.rfind(prefix, 0) == 0) return l;
+  return "";
+}
+
+// Sends the lines, then "isready"; the lines that came before "readyok".
+inline std::vector<std::string> Exchange(EngineProcess& e, const std::vector<std::string>& commands) {
+  for (const auto& c : commands) e.Send(c);
+  e.Send("isready");
+  bool found = false;
+  auto lines = e.ReadUntil("readyok", kReplyTimeout, &found);
+  EXPECT_TRUE(found) << "no readyok after " << (commands.empty() ? "" : commands.back());
+  if (found) lines.pop_back();
+  return lines;
+}
+
+// Reads until "bestmove"; the lines read and the move named (empty when none came).
+struct SearchResult {
+  std::vector<std::string> lines;
+  std::string move;
+  std::string ponder;
+  double seconds = 0;
+};
+
+inline SearchResult AwaitBestMove(EngineProcess& e, double timeout) {
+  SearchResult r;
+  const double t0 = NowSeconds();
+  bool found = false;
+  r.lines = e.ReadUntil("bestmove", timeout, &found);
+  r.seconds = NowSeconds() - t0;
+  if (!found) return r;
+  std::istringstream words(r.lines.back());
+  std::string w;
+  words >> w >> r.move;
+  if (words >> w && w == "ponder") words >> r.ponder;
+  return r;
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}

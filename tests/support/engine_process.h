@@ -1,0 +1,69 @@
+// The engine as a child process, driven over its standard input and output
+// the way a chess GUI drives it.
+//
+// Each EngineProcess starts the real binary (VREL_ENGINE) with the given
+// arguments in a fresh scratch directory (so "vrel.log" and other files it
+// writes stay apart from other tests), writes command lines to its standard
+// input, reads its standard output line by line with timeouts, and collects
+// its exit code.  Standard error goes to "stderr.txt" in the scratch
+// directory.  Nothing here blocks without a timeout, so a hung engine fails
+// its test instead of hanging the suite; the destructor kills a child that
+// is still running and removes the scratch directory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class EngineProcess {
+ public:
+  // Starts the engine; `dir` empty creates a scratch directory.
+  explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& dir = "");
+  ~EngineProcess();
+  EngineProcess(const EngineProcess&) = delete;
+  EngineProcess& operator=(const EngineProcess&) = delete;
+
+  bool Running() const { return pid_ > 0 && !exited_; }
+  // Working directory of the engine.
+  const std::string& Dir() const { return dir_; }
+
+  // Writes `line` and a line feed; false when the engine no longer reads.
+  bool Send(const std::string& line);
+  // Writes bytes as they are.
+  bool SendRaw(const std::string& bytes);
+  // Closes the engine's standard input (end of input).
+  void CloseInput();
+
+  // The next output line (without its line feed), or nothing after
+  // `timeout` seconds or at end of output.
+  std::optional<std::string> ReadLine(double timeout);
+  // Reads lines until one starts with `prefix` (that line included); the
+  // lines read, and *found whether the prefix came within `timeout` seconds.
+  std::vector<std::string> ReadUntil(const std::string& prefix, double timeout, bool* found = nullptr);
+  // Every line that arrives within `timeout` seconds (or until output ends).
+  std::vector<std::string> ReadFor(double timeout);
+
+  // Waits for the exit; the exit code, 128 + signal for a crash, or -1 when
+  // it did not end within `timeout` seconds (the process is then killed).
+  int WaitExit(double timeout);
+  // Text the engine wrote to standard error.
+  std::string Stderr() const;
+
+ private:
+  bool FillBuffer(double timeout);
+
+  pid_t pid_ = -1;
+  int in_fd_ = -1;
+  int out_fd_ = -1;
+  bool exited_ = false;
+  bool owns_dir_ = false;
+  int exit_code_ = -1;
+  std::string dir_;
+  std::string buffer_;
+  bool eof_ = false;
+};
+
+// Seconds from a monotonic clock.
+double NowSeconds();

@@ -1,0 +1,161 @@
+// Time allocation and the stop decision: the target-time formulas for each
+// kind of time control, the strength limit's speed target, and the time
+// check's extensions, shortenings and stop codes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "search/timecontrol.h"
+#include "search_fixture.h"
+
+namespace {
+
+class SearchTime : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    SearchData.calib_nps = 1000000;
+    SearchData.full_elo = EloOfSpeed(1000000);  // about 3003
+  }
+};
+
+TEST_F(SearchTime, TargetTimeFormulas) {
+  struct Case {
+    const char* what;
+    int tc_moves, movestogo, game_ply, ponder, elo_below_2400, uci;
+    double clock, increment, overhead_ms, target;
+  };
+  const Case cases[] = {
+      {"whole game, ply 0", 0, 0, 0, 0, 0, 1, 60, 0, 50, 60.0 / 33},
+      {"whole game, ply 19", 0, 0, 19, 0, 0, 1, 60, 0, 50, 60.0 / 24},
+      {"whole game, ply 40, increment", 0, 0, 40, 0, 0, 1, 10, 1, 50, 10.0 / 24 + 1.0 * 10 / 12},
+      {"whole game, below 2400 Elo", 0, 0, 40, 0, 1, 1, 10, 1, 50, 10.0 / 24 * 0.85 + 1.0 * 10 / 12},
+      {"whole game, pondering", 0, 0, 0, 1, 0, 1, 60, 0, 50, 60.0 / 33 * 1.3},
+      {"moves to go from the interface", 40, 10, 30, 1, 0, 1, 30, 0, 50, 30.0 / 11 * 1.3},
+      {"two moves to go: no ponder bonus", 40, 2, 30, 1, 0, 1, 30, 0, 50, 30.0 / 3},
+      {"console period", 40, 0, 20, 0, 0, 0, 62, 0, 50, 62.0 / 31},
+      {"capped by the clock", 40, 1, 30, 0, 0, 1, 1, 0, 50, 0.65 - 0.25},
+      {"empty clock", 0, 0, 10, 0, 0, 1, 0, 0, 50, 0.002},
+      {"fixed time per move", 1, 0, 10, 1, 1, 1, 3, 2, 50, 2.5},
+  };
+  for (const Case& c : cases) {
+    SetGamePosition(fen_opn);
+    CTD->game_ply = static_cast<i16>(c.game_ply);
+    SearchData.tc_moves = static_cast<u8>(c.tc_moves);
+    SearchData.movestogo = static_cast<i16>(c.movestogo);
+    SearchData.tc_time = 2.5;
+    SearchData.time_left[kWhite] = c.clock;
+    SearchData.increment = c.increment;
+    Personality.Ponder = static_cast<i16>(c.ponder);
+    Personality.MoveOverhead = static_cast<i16>(c.overhead_ms);
+    SearchData.full_elo = c.elo_below_2400 ? 2300.5 : EloOfSpeed(1000000);
+    PBlock.uci_mode = static_cast<i16>(c.uci);
+    PrepareNewSearch();
+    EXPECT_NEAR(SearchData.target_time, c.target, 1e-9) << c.what;
+  }
+  EXPECT_EQ(SearchData.time_left[kWhite], 2.5);  // a fixed time fills the clock
+  CTD->game_ply = 0;
+}
+
+TEST_F(SearchTime, StrengthLimitTargetsASpeed) {
+  SetGamePosition(fen_opn);
+  // Off: full speed, and "UCI_Elo" shows the calibrated strength.
+  PrepareNewSearch();
+  EXPECT_EQ(SearchData.target_nps, 1000000);
+  EXPECT_EQ(Personality.UCI_Elo, static_cast<int>(EloOfSpeed(1000000)));
+  EXPECT_EQ(SearchData.nps_limit_on, 0);
+
+  // On: the speed of the requested Elo.
+  Personality.UCI_LimitStrength = 1;
+  Personality.UCI_Elo = 2000;
+  Personality.params_changed = 1;
+  PrepareNewSearch();
+  EXPECT_NEAR(EloOfSpeed(SearchData.target_nps), 2000, 0.5);
+  EXPECT_EQ(SearchData.nps_limit_on, 1);
+  EXPECT_EQ(Personality.UCI_LimitStrength, 1);
+
+  // An Elo beyond the calibrated speed switches the limit off.
+  Personality.UCI_Elo = 3300;
+  PrepareNewSearch();
+  EXPECT_EQ(Personality.UCI_LimitStrength, 0);
+  EXPECT_EQ(SearchData.target_nps, 1000000);
+  EXPECT_EQ(SearchData.nps_limit_on, 0);
+
+  // On with no Elo: the target speed stays as it was.
+  Personality.UCI_LimitStrength = 1;
+  Personality.UCI_Elo = 0;
+  SearchData.target_nps = 12345;
+  PrepareNewSearch();
+  EXPECT_EQ(SearchData.target_nps, 12345);
+}
+
+TEST_F(SearchTime, EloBisectionEndsForAnyElo) {
+  for (double elo : {-5000.0, 0.0, 500.0, 1500.0, 2500.0, 3300.0, 4000.0, 1e9}) {
+    const double x = SpeedForElo(elo);
+    EXPECT_GE(x, 10.0) << elo;
+    EXPECT_LE(x, 10000000.0) << elo;
+  }
+  EXPECT_NEAR(EloOfSpeed(SpeedForElo(1500)), 1500, 0.5);
+}
+
+TEST_F(SearchTime, TimeCheckStopsAtTheRightMoment) {
+  struct Case {
+    const char* what;
+    int mode, iter, tc_moves, single_reply, root_fail, best, prev1, prev2, bestchange;
+    double target, clock, elapsed;
+    int stop;  // expected stop code
+  };
+  const int kMode = kModeSearching;
+  const Case cases[] = {
+      {"fixed time used up", kMode, 2, 1, 0, 0, 0, 0, 0, 2, 1.0, 10, 1.0, kStopReport},
+      {"fixed time left", kMode, 2, 1, 0, 0, 0, 0, 0, 2, 1.0, 10, 0.98, kStopRun},
+      {"first iteration is never cut", kMode, 1, 1, 0, 0, 0, 0, 0, 1, 1.0, 10, 5.0, kStopRun},
+      {"pondering is never cut", kModePondering, 4, 1, 0, 0, 0, 0, 0, 2, 1.0, 10, 5.0, kStopRun},
+      {"single reply at iteration 6", kMode, 6, 1, 1, 0, 0, 0, 0, 2, 100, 100, 0.1, kStopReport},
+      {"single reply at iteration 5", kMode, 5, 1, 1, 0, 0, 0, 0, 2, 100, 100, 0.1, kStopRun},
+      {"fail low stretches by a quarter of the clock", kMode, 4, 0, 0, 1, 0, 0, 0, 2, 1.0, 10, 2.6, kStopRun},
+      {"fail low stretch used up", kMode, 4, 0, 0, 1, 0, 0, 0, 2, 1.0, 10, 2.8, kStopReport},
+      {"fail high stretches by a tenth", kMode, 4, 0, 0, 2, 0, 0, 0, 2, 1.0, 10, 1.7, kStopRun},
+      {"fail high stretch used up", kMode, 4, 0, 0, 2, 0, 0, 0, 2, 1.0, 10, 1.85, kStopReport},
+      {"falling score stretches", kMode, 5, 0, 0, 0, -40, 0, 0, 4, 1.0, 10, 1.3, kStopRun},
+      {"steady score does not", kMode, 5, 0, 0, 0, 0, 0, 0, 4, 1.0, 10, 1.3, kStopReport},
+      {"stable best move shortens", kMode, 10, 0, 0, 0, 0, 0, 0, 2, 1.0, 10, 0.73, kStopReport},
+      {"clock below five overheads", kMode, 2, 0, 0, 0, 0, 0, 0, 2, 100, 0.12, 0.02, kStopReport},
+      {"not searching when it stops", kModeIdle, 2, 1, 0, 0, 0, 0, 0, 2, 1.0, 10, 1.0, kStopRun},
+  };
+  SetGamePosition(fen_opn);
+  for (const Case& c : cases) {
+    PrepareNewSearch();
+    SearchData.mode = c.mode;
+    SearchData.iter_depth = static_cast<i8>(c.iter);
+    SearchData.tc_moves = static_cast<u8>(c.tc_moves);
+    SearchData.single_reply = static_cast<u8>(c.single_reply);
+    ThreadData[0]->root_fail = static_cast<u8>(c.root_fail);
+    SearchData.best_score = static_cast<i16>(c.best);
+    if (c.iter >= 2) SearchData.score_by_depth[c.iter - 1] = static_cast<i16>(c.prev1);
+    if (c.iter >= 3) SearchData.score_by_depth[c.iter - 2] = static_cast<i16>(c.prev2);
+    SearchData.bestchange_depth = static_cast<i8>(c.bestchange);
+    SearchData.target_time = c.target;
+    SearchData.time_left[kWhite] = c.clock;
+    SearchData.move_overhead = 0.05;
+    start = MonotonicSeconds() - c.elapsed;
+    SearchTimecheck();
+    EXPECT_EQ(SearchData.stop, c.stop) << c.what;
+    EXPECT_GE(SearchData.elapsed, c.elapsed) << c.what;
+  }
+  ThreadData[0]->root_fail = 0;
+  SearchData.mode = kModeIdle;
+}
+
+TEST_F(SearchTime, StopCodesOnlyLeaveRunning) {
+  for (u8 code : {kStopAbandon, kStopShutdown, kStopReportNoMove}) {
+    SearchData.stop = code;
+    RequestStop(kStopReport);
+    EXPECT_EQ(SearchData.stop, code);
+  }
+  SearchData.stop = kStopRun;
+  RequestStop(kStopReport);
+  EXPECT_EQ(SearchData.stop, kStopReport);
+}
+
+}  // namespace
