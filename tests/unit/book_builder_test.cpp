@@ -230,7 +230,7 @@ TEST_F(Builder, CorpusBookAgreesWithPolyglot) {
   std::string info_text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
   EXPECT_NE(info_text.find("Positions on lines for white"), std::string::npos) << info_text;
 
-  cmd = tool + " make-book -pgn " + DataPath("pgn/corpus.pgn") +
+  cmd = tool + " make-book -pgn '" + DataPath("pgn/corpus.pgn") + "'" +
         " -bin reference.bin -max-ply 36 -min-game 1 > make.txt 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::set<std::pair<u64, u16>> reference;
