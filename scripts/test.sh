@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release engine with its tests and runs them all, then runs the unit
-# tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# Builds the release engine with its tests and runs them all, then runs them
+# all once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and one multi-thread search test in a build with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +13,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVREL_SANITIZE=ON -DVREL_TESTS=ON
 cmake --build build-sanitize -j"$jobs"
+# Unit tests and the end-to-end tests (whose engine is the sanitized binary too).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L unit
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 # One multi-thread search under ThreadSanitizer: the threads share the
 # transposition table and the search-control record without locks, so every

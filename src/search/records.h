@@ -104,7 +104,7 @@ struct SearchRecord {
   double move_overhead;
   u8 side;
   u8 multipv;
-  u8 infinite;      // 1 for "go infinite": the result waits for "stop"
+  u8 infinite;      // 1 for "go infinite": even a finished search answers only after "stop"
   Relaxed<u8> mode;
   u64 node_limit;
   i8 depth_limit;

@@ -53,5 +53,6 @@ void TraceMove(Position* pos, Move move) {
   }
   char text[16];
   std::fprintf(f, "(%2d)%s ", rec->ply[p].depth, MoveToStr(move, text));
+  std::fflush(f);  // a debugging aid: keep it readable even if the run is cut short
   last_ply = p;
 }

@@ -77,7 +77,9 @@ inline HashSlot* HashBucket(u64 key) {
   u64 i = key & mask;
   return (key & 1) ? blacktable - i : whitetable + i;
 }
-inline void HashPrefetch(u64 key) { __builtin_prefetch(HashBucket(key)); }
+inline void HashPrefetch(u64 key) {
+  if (entries) __builtin_prefetch(HashBucket(key));  // "Hash" 0 leaves no buckets
+}
 
 // Looks the position up into *e, whose depth the caller presets to -10.
 void HashProbe(Position* pos, HashEntry* e);
