@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   bash scripts/deps.sh         native build and tests
+#   bash scripts/deps.sh cross   also the cross compilers and emulators of the
+#                                other deliverables (Windows, 32-bit ARM)
 set -euo pipefail
-# polyglot and gnuchess-book are test oracles for the opening book (tests skip without them).
-packages=(cmake make g++ libgtest-dev libfathom-dev polyglot gnuchess-book)
+packages=(cmake make g++ libgtest-dev libfathom-dev)
+if [ "${1:-}" = "cross" ]; then
+  # dpkg-dev unpacks the fathom source package that the cross builds compile.
+  packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
+             g++-arm-linux-gnueabihf qemu-user dpkg-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
