@@ -27,6 +27,7 @@ constexpr int kMoveWordSize = 33;   // at most 32 characters of a word are read
 constexpr int kMaxGameNumber = 1000;
 constexpr int kMovesPerSavedLine = 11;
 constexpr char kFenTag[] = "[FEN \"";
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Reads the move text of the selected game, word by word.
 class MoveTextReader {
@@ -74,6 +75,9 @@ class MoveTextReader {
     if (!*text) return true;  // move numbers, results, glyphs
     char move_text[kMoveWordSize];
     CopyTruncated(move_text, text);
+    // The mate sign and suffix annotations ("Qxf7#", "e4!?") are no part of
+    // the move the reader matches.
+    move_text[std::strcspn(move_text, "#!?")] = '\0';
     Move move = kNullMove;
     if (!IsValidMove(move_text, &move)) {
       ShowMessageF("can't parse move '%s'", move_text);
@@ -104,8 +108,13 @@ void ReplayGame(std::FILE* file, const char* selector) {
 
   MoveTextReader reader;
   long games = 0;
-  char line[kPgnLineSize];
-  while (std::fgets(line, sizeof line, file)) {
+  char buffer[kPgnLineSize];
+  bool first_line = true;
+  while (std::fgets(buffer, sizeof buffer, file)) {
+    // A file may start with the UTF-8 byte-order mark; its first tag follows.
+    const char* line = buffer;
+    if (first_line && std::strncmp(line, kUtf8Bom, sizeof kUtf8Bom - 1) == 0) line += sizeof kUtf8Bom - 1;
+    first_line = false;
     if (std::strstr(line, "[Event ")) ++games;
     if (wanted < 0) {
       if (!std::strstr(line, text)) continue;

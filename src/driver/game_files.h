@@ -4,8 +4,9 @@
 // The reader is deliberately small: tag lines are skipped (except the FEN
 // tag, which sets the start position), brace comments are left out even
 // across lines, and every other word is read from its first letter on and
-// matched against the legal moves, so move numbers, results and glyphs
-// standing alone fall away without a grammar.  Variations and ';' comments
+// matched against the legal moves (without a mate sign or '!' and '?'
+// annotations), so move numbers, results and glyphs standing alone fall
+// away without a grammar.  Variations and ';' comments
 // are not understood.  The writer produces the same plain form: an Event
 // tag, SetUp and FEN tags when the game did not start from the standard
 // position, and the moves in short algebraic form.
