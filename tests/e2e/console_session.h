@@ -1,9 +1,9 @@
 // Helpers for end-to-end tests of the text console ("-c").
 //
 // The console has no "isready": a test knows that its commands are done
-// when the reply to a marker command arrives.  "set ponder 0" serves as the
-// marker: it prints one fixed line and changes nothing a test looks at
-// (pondering is off in the console anyway).
+// when the reply to a marker command arrives.  Loading a file that does not
+// exist serves as the marker: it prints two fixed lines and changes nothing
+// but the clocks, which every timed test sets itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 
 #include "uci_session.h"
 
-inline constexpr char kConsoleMarker[] = "set ponder 0";
-inline constexpr char kConsoleMarkerReply[] = "ponder set to 0";
+inline constexpr char kConsoleMarker[] = "load vrel-marker.none";
+inline constexpr char kConsoleMarkerReply[] = "loading vrel-marker.none, tag ";
 
 // The start position as the console prints it: EPD line, eight ranks, side.
 inline const std::vector<std::string> kStartBoard = {
@@ -41,7 +41,10 @@ inline std::vector<std::string> Console(EngineProcess& e, const std::vector<std:
   bool found = false;
   auto lines = e.ReadUntil(kConsoleMarkerReply, timeout, &found);
   EXPECT_TRUE(found) << "no reply after " << (commands.empty() ? "" : commands.back());
-  if (found) lines.pop_back();
+  if (found) {
+    lines.pop_back();
+    EXPECT_EQ(e.ReadLine(timeout).value_or("?"), "");  // the reply's own empty line
+  }
   return lines;
 }
 
