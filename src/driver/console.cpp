@@ -69,7 +69,12 @@ void SearchToDepth(const ConsoleLine& line) {
   RequestSearch();
 }
 
-void StopAndReport(const ConsoleLine&) { RequestStop(kStopReportNoMove); }
+// "." ends the running search now; it is reported before the next command
+// is read (self-play goes on with the move found so far).
+void StopAndReport(const ConsoleLine&) {
+  RequestStop(kStopReportNoMove);
+  WaitForIdlePool();
+}
 
 void ShowBoardCommand(const ConsoleLine&) { BoardDisplay(); }
 

@@ -182,10 +182,13 @@ TEST(ConsoleSession, CommandsDuringASearch) {
   auto after = Console(*e, {});
   EXPECT_EQ(CountPrefix(after, "move= "), 0);
 
-  // "." stops a running search and reports it.
+  // "." stops a running search and reports it, also when the next request
+  // follows at once.
   e->Send("go 60");
   e->Send(".");
+  e->Send("go 2");
   ExpectSummary(*e, "stopped go");
+  ExpectSummary(*e, "go after a stop");
 
   // A position change stops the search, which is reported once the new
   // board stands; a move entered abandons the search (no report).
