@@ -74,16 +74,9 @@ void DispatchCommand(const char* cmd) {
     ProcessConsole(cmd);
 }
 
-void QueueInputText(const char* text, int n) {
-  for (int i = 0; i < n; ++i) {
-    QueueInput(text + i);
-    while (i < n && text[i] != '\n') ++i;
-  }
-}
-
 void UserInput() {
-  static char text[kInputTextSize];
-  QueueInputText(text, ReadInput(text, PBlock.uci_mode ? 0 : 1));
+  static char line[kLineBufferSize];
+  if (InputAvailable(PBlock.uci_mode ? 0 : 1) && ReadInputLine(line, kLineReadSize)) QueueInput(line);
   char cmd[kCommandSize];
   if (TakeCommand(cmd)) DispatchCommand(cmd);
 }

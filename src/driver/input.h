@@ -2,9 +2,8 @@
 //
 // The engine never waits for its input.  UserInput is called every
 // millisecond by the main loop (and now and then by offline jobs that should
-// react to "quit"): when standard input has data it reads one line (the
-// Windows build: one block, which may hold several lines), appends each line
-// to a queue of pending text with an '@' after it, and takes at most one
+// react to "quit"): when standard input has data it reads one line, appends
+// it to a queue of pending text with an '@' after it, and takes at most one
 // command from the front of the queue to the UCI or the console interpreter.
 // One line may carry several '@'-separated commands; they run one per call,
 // so a single call never does more than one command's work and the main
@@ -16,12 +15,14 @@
 
 #include <cstddef>
 
-inline constexpr int kQueueSize = 5000;    // the queue holds at most 4999 characters
-inline constexpr int kCommandSize = 5000;  // one command: at most 4999 characters
-inline constexpr int kTokenSize = 128;     // one word: at most 127 characters
+inline constexpr int kLineBufferSize = 5000;  // one read: at most 4998 characters
+inline constexpr int kLineReadSize = 4999;    // fgets size for 4998 characters
+inline constexpr int kQueueSize = 5000;       // the queue holds at most 4999 characters
+inline constexpr int kCommandSize = 5000;     // one command: at most 4999 characters
+inline constexpr int kTokenSize = 128;        // one word: at most 127 characters
 
-// Reads what waits (Linux: at most one line), queues it, and executes at
-// most one queued command.
+// Reads at most one line (when data waits), queues it, and executes at most
+// one queued command.
 void UserInput();
 
 // The first word of `text` (leading blanks skipped; ends at NUL, line feed,
@@ -33,10 +34,6 @@ const char* GetToken(const char* text);
 // Queues one line as read: it ends at its first NUL, line feed or carriage
 // return, where an '@' is put; a line that is only that end queues nothing.
 void QueueInput(const char* line);
-// Queues each line of one read: n characters of text holding lines ended by
-// line feeds (the last one may lack it).  One read of the Windows build may
-// bring several lines.
-void QueueInputText(const char* text, int n);
 // Moves the command before the first '@' of the queue into cmd (kCommandSize
 // bytes); 0 when the queue holds no complete command.
 int TakeCommand(char* cmd);
