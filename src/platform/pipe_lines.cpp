@@ -2,21 +2,35 @@
 
 #include <cstring>
 
-int PipeLineAssembler::Feed(const char* bytes, int n, char* out, int out_size) {
-  int written = 0;
+void LineAssembler::EndLine() {
+  if (len_ > 0 && ready_len_ + len_ + 1 <= static_cast<int>(sizeof ready_)) {
+    std::memcpy(ready_ + ready_len_, line_, static_cast<std::size_t>(len_));
+    ready_len_ += len_;
+    ready_[ready_len_++] = '\n';
+  }
+  len_ = 0;
+}
+
+void LineAssembler::Feed(const char* bytes, int n) {
   for (int i = 0; i < n; ++i) {
     const char c = bytes[i];
-    if (c != '\n' && c != '\0') {
-      if (len_ < kPipeLineMax) line_[len_++] = c;
-      continue;
-    }
-    if (len_ > 0 && written + len_ + 1 < out_size) {
-      std::memcpy(out + written, line_, static_cast<std::size_t>(len_));
-      written += len_;
-      out[written++] = '\n';
-    }
-    len_ = 0;
+    if (c == '\n' || c == '\0')
+      EndLine();
+    else if (len_ < kPipeLineMax)
+      line_[len_++] = c;
   }
-  if (out_size > 0) out[written] = '\0';
-  return written;
+}
+
+void LineAssembler::Finish() { EndLine(); }
+
+int LineAssembler::TakeLine(char* buf, int size) {
+  if (ready_len_ == 0 || size < 2) return 0;
+  const char* end = static_cast<const char*>(std::memchr(ready_, '\n', static_cast<std::size_t>(ready_len_)));
+  int take = static_cast<int>(end - ready_) + 1;
+  if (take > size - 1) take = size - 1;
+  std::memcpy(buf, ready_, static_cast<std::size_t>(take));
+  buf[take] = '\0';
+  ready_len_ -= take;
+  std::memmove(ready_, ready_ + take, static_cast<std::size_t>(ready_len_));
+  return take;
 }

@@ -1,8 +1,8 @@
 // Operations that differ between operating systems: the monotonic clock,
 // sleeping, standard input, file creation, the system timer resolution and
 // the binding of search threads to NUMA nodes.  The engine never blocks on
-// its input: the main loop asks ReadInput every millisecond, and ReadInput
-// reads only what is known to be waiting, so a running search keeps its time
+// its input: the main loop asks InputAvailable every millisecond and reads a
+// line only when one is known to wait, so a running search keeps its time
 // checks.  The interface stays this small so that the Windows build replaces
 // only the implementation file of this folder: platform_posix.cpp for Linux,
 // platform_windows.cpp for Windows.  What the Windows file needs that can be
@@ -23,17 +23,16 @@ void SleepMs(int ms);
 // flush after every protocol line.
 void PrepareStandardStreams();
 
-// Room for one ReadInput: the most text that one read can complete.
-inline constexpr int kInputTextSize = 10000;
-// Reads what standard input has waiting, never blocking, into text
-// (kInputTextSize bytes, NUL-terminated) and returns its length; 0 when
-// nothing was waiting, at end of input and on a read error.  The text is one
-// or more lines, each ended by a line feed; a POSIX read is one line of at
-// most 4998 characters, so a longer line arrives in pieces, and the last
-// piece of a line that is still being written may lack its line feed.
-// `console` (1) asks the way a terminal answers (POSIX: bytes pending), 0
-// the way a pipe does; Windows tells a console from a pipe itself.
-int ReadInput(char* text, int console);
+// 1 when standard input has a line waiting (POSIX: any data); never blocks.
+// `console` (1) asks the way a terminal answers (bytes pending), 0 the way a
+// pipe does; Windows tells a console from a pipe itself and reads what
+// waits into its own line buffer here.  A failed test counts as no data.
+int InputAvailable(int console);
+// Reads one line of at most size - 1 characters (with its line feed when it
+// fits) into buf; a longer line arrives in several pieces.  Waits for a line
+// when none is waiting (the main loop asks InputAvailable first; the console
+// board editor waits on purpose).  0 at end of input or on a read error.
+int ReadInputLine(char* buf, int size);
 
 // The system timer resolution for the program's lifetime (Windows; nothing
 // elsewhere).  Begin returns nullptr, or the line to print when the

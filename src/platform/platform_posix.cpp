@@ -2,7 +2,6 @@
 #include "platform/platform.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -59,11 +58,6 @@ void PrepareStandardStreams() {
   std::setvbuf(stdin, nullptr, _IONBF, 0);
 }
 
-namespace {
-
-// 1 when standard input has data waiting.  A terminal is asked for the bytes
-// pending (it reports them once a whole line is typed), a pipe or file by
-// select.  A failed test counts as no data.
 int InputAvailable(int console) {
   if (console) {
     int waiting = 0;
@@ -77,23 +71,14 @@ int InputAvailable(int console) {
   return select(STDIN_FILENO + 1, &readable, nullptr, nullptr, &none) > 0 ? 1 : 0;
 }
 
-// One read: at most 4998 characters of a line.
-constexpr int kLineReadSize = 4999;
-static_assert(kLineReadSize < kInputTextSize);
-
-}  // namespace
-
-int ReadInput(char* text, int console) {
-  text[0] = '\0';
-  if (!InputAvailable(console)) return 0;
-  if (!std::fgets(text, kLineReadSize, stdin)) {
-    // End of input is not final for a terminal (the user may type on after
-    // Ctrl-D); for a pipe the next read simply ends again.
-    std::clearerr(stdin);
-    text[0] = '\0';
-    return 0;
-  }
-  return static_cast<int>(std::strlen(text));
+int ReadInputLine(char* buf, int size) {
+  if (size < 2) return 0;
+  if (std::fgets(buf, size, stdin)) return 1;
+  // End of input is not final for a terminal (the user may type on after
+  // Ctrl-D); for a pipe the next read simply ends again.
+  std::clearerr(stdin);
+  buf[0] = '\0';
+  return 0;
 }
 
 const char* BeginTimerResolution() { return nullptr; }

@@ -10,8 +10,9 @@
 // - anything else (a file redirected to the program, or a pipe that cannot
 //   be peeked, as under some compatibility layers): read as a stream by the
 //   same reader thread, since a plain read could wait for the next line.
-// Every kind feeds one line assembler, so only complete lines reach the
-// command queue.
+// Every kind feeds one line assembler, which hands out one complete line at
+// a time: the main loop reads one line per call as on Linux, and lines that
+// arrived together wait there for the board editor's own reads.
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -28,8 +29,6 @@
 
 #include "platform/numa_nodes.h"
 #include "platform/pipe_lines.h"
-
-static_assert(kPipeOutputSize <= kInputTextSize);
 
 double MonotonicSeconds() {
   static const double ticks_per_second = [] {
@@ -67,6 +66,16 @@ void AlignedFree(void* block) { _aligned_free(block); }
 
 int FileExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? 1 : 0; }
 
+long long RegularFileSize(const char* name) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(name, GetFileExInfoStandard, &data)) return -1;
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Windows paths hold ':' after the drive letter.
+char PathListSeparator() { return ';'; }
+
 // The runtime's buffering stays; every protocol line is flushed by its writer.
 void PrepareStandardStreams() {}
 
@@ -76,22 +85,30 @@ void PrepareStandardStreams() {}
 namespace {
 
 // One block at a time from a thread that may wait in ReadFile to the main
-// thread, which must not.
+// thread, which must not (except when it asks to wait).
 class BlockReader {
  public:
   void Start(HANDLE handle, bool console) {
     std::thread([this, handle, console] { Run(handle, console); }).detach();
   }
 
-  // Moves a waiting block into out (kPipeReadMax bytes); its size, or 0.
-  int Take(char* out) {
-    std::lock_guard<std::mutex> lock(mutex_);
+  // Moves a waiting block into out (kPipeReadMax bytes) and returns its
+  // size; 0 when none waits (with `wait`, only once the input has ended).
+  int Take(char* out, bool wait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait) changed_.wait(lock, [this] { return size_ > 0 || ended_; });
     const int n = size_;
     if (n == 0) return 0;
     std::memcpy(out, block_, static_cast<std::size_t>(n));
     size_ = 0;
-    taken_.notify_one();
+    changed_.notify_all();
     return n;
+  }
+
+  // The input has ended and every block has been taken.
+  bool Ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_ && size_ == 0;
   }
 
  private:
@@ -100,30 +117,38 @@ class BlockReader {
     for (;;) {
       DWORD got = 0;
       if (!ReadFile(handle, buf, kPipeReadMax, &got, nullptr) || got == 0) {
-        // End of a pipe or a file is final; the console only reports a
-        // moment without input, so it is asked again.
-        if (!console) return;
-        SleepMs(1);
-        continue;
+        // The end of a pipe or a file is final; the console only reports a
+        // moment without input (Ctrl-Z), so it is asked again.
+        if (console) {
+          SleepMs(1);
+          continue;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+        return;
       }
       std::unique_lock<std::mutex> lock(mutex_);
-      taken_.wait(lock, [this] { return size_ == 0; });
+      changed_.wait(lock, [this] { return size_ == 0; });
       std::memcpy(block_, buf, got);
       size_ = static_cast<int>(got);
+      changed_.notify_all();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable taken_;
+  std::condition_variable changed_;
   char block_[kPipeReadMax];
   int size_ = 0;
+  bool ended_ = false;
 };
 
 enum class InputKind { kUnknown, kPeekablePipe, kThreaded };
 
 InputKind input_kind = InputKind::kUnknown;
-PipeLineAssembler pipe_line;
-BlockReader* reader = nullptr;  // lives until exit: its thread may still wait in ReadFile
+bool input_ended = false;
+LineAssembler pipe_line;
+BlockReader* reader = nullptr;  // never freed: its thread may wait in ReadFile until exit
 
 void StartInput() {
   HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
@@ -138,7 +163,7 @@ void StartInput() {
   }
   DWORD waiting = 0;
   if (PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) || GetLastError() == ERROR_BROKEN_PIPE) {
-    input_kind = InputKind::kPeekablePipe;  // a broken pipe is one whose writer has gone: end of input
+    input_kind = InputKind::kPeekablePipe;  // a broken pipe is one whose writer has gone
     return;
   }
   input_kind = InputKind::kThreaded;
@@ -146,25 +171,58 @@ void StartInput() {
   reader->Start(handle, false);
 }
 
-// Up to kPipeReadMax bytes from a pipe that reports waiting bytes; 0 when none wait.
-int ReadPeekablePipe(char* block) {
+void EndOfInput() {
+  input_ended = true;
+  pipe_line.Finish();
+}
+
+// Up to kPipeReadMax bytes from a pipe; without `wait`, only when bytes are
+// waiting.  0 when nothing was read.
+int ReadPipe(char* block, bool wait) {
   HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD waiting = 0;
-  if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0) return 0;
+  if (!wait) {
+    DWORD waiting = 0;
+    if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) EndOfInput();
+      return 0;
+    }
+    if (waiting == 0) return 0;
+  }
   DWORD got = 0;
-  if (!ReadFile(handle, block, kPipeReadMax, &got, nullptr)) return 0;
+  if (!ReadFile(handle, block, kPipeReadMax, &got, nullptr) || got == 0) {
+    EndOfInput();
+    return 0;
+  }
   return static_cast<int>(got);
+}
+
+// Reads one block into the line assembler (without `wait`, only what waits).
+void ReadBlock(bool wait) {
+  if (input_kind == InputKind::kUnknown) StartInput();
+  if (input_ended) return;
+  char block[kPipeReadMax];
+  int n = 0;
+  if (input_kind == InputKind::kPeekablePipe) {
+    n = ReadPipe(block, wait);
+  } else {
+    n = reader->Take(block, wait);
+    if (n == 0 && reader->Ended()) EndOfInput();
+  }
+  pipe_line.Feed(block, n);
 }
 
 }  // namespace
 
-int ReadInput(char* text, int /*console: told by the handle itself*/) {
-  text[0] = '\0';
-  if (input_kind == InputKind::kUnknown) StartInput();
-  char block[kPipeReadMax];
-  const int n = input_kind == InputKind::kPeekablePipe ? ReadPeekablePipe(block) : reader->Take(block);
-  if (n <= 0) return 0;
-  return pipe_line.Feed(block, n, text, kInputTextSize);
+int InputAvailable(int /*console: told by the handle itself*/) {
+  if (!pipe_line.HasLine()) ReadBlock(false);
+  return pipe_line.HasLine() ? 1 : 0;
+}
+
+int ReadInputLine(char* buf, int size) {
+  while (!pipe_line.HasLine() && !input_ended) ReadBlock(true);
+  if (pipe_line.TakeLine(buf, size)) return 1;
+  if (size > 0) buf[0] = '\0';
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Block-read input as the Windows build gets it: bytes of a pipe, a file or
-// the console are assembled into lines and queued as commands.
+// the console are assembled into lines, taken one at a time as the main loop
+// takes them, and queued as commands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,21 +14,26 @@ namespace {
 
 class BlockInput : public DriverTest {
  protected:
-  // One read: the bytes go through the assembler into the command queue.
-  void Read(const std::string& bytes) {
-    char text[kPipeOutputSize];
-    const int n = assembler_.Feed(bytes.data(), static_cast<int>(bytes.size()), text, sizeof text);
-    QueueInputText(text, n);
+  void Read(const std::string& bytes) { lines_.Feed(bytes.data(), static_cast<int>(bytes.size())); }
+
+  // Every waiting line, as the main loop would read them.
+  std::vector<std::string> Lines(int size = 4999) {
+    std::vector<std::string> out;
+    std::vector<char> buf(static_cast<std::size_t>(size));
+    while (lines_.TakeLine(buf.data(), size)) out.emplace_back(buf.data());
+    return out;
   }
 
+  // Every command the waiting lines give, queued one line per call.
   std::vector<std::string> Commands() {
     std::vector<std::string> cmds;
     char cmd[kCommandSize];
+    for (const std::string& line : Lines()) QueueInput(line.c_str());
     while (TakeCommand(cmd)) cmds.emplace_back(cmd);
     return cmds;
   }
 
-  PipeLineAssembler assembler_;
+  LineAssembler lines_;
 };
 
 TEST_F(BlockInput, ReadsBecomeCommandsAsOnLinux) {
@@ -40,64 +46,77 @@ TEST_F(BlockInput, ReadsBecomeCommandsAsOnLinux) {
       {{"uci\r\nisready\r\n"}, {"uci", "isready"}},
       {{"posi", "tion startpos\ngo", " depth 5\n"}, {"position startpos", "go depth 5"}},
       {{"isready@isready\n"}, {"isready", "isready"}},
-      {{"\n\r\n\n", std::string("\0", 1)}, {}},
+      {{"\n\r\n\n", std::string("\0", 1), ""}, {}},
       {{std::string("uci\0isready\n", 12)}, {"uci", "isready"}},
       {{"stop\rgarbage\n"}, {"stop"}},
       {{"quit"}, {}},  // not finished: nothing yet
   };
   for (const Case& c : cases) {
-    assembler_ = PipeLineAssembler();
+    lines_ = LineAssembler();
     ClearInputQueue();
     for (const std::string& r : c.reads) Read(r);
     EXPECT_EQ(Commands(), c.commands) << c.reads.front();
   }
 }
 
-TEST_F(BlockInput, LinesOfOneReadRunOnePerCall) {
+TEST_F(BlockInput, LinesOfOneReadAreTakenOneAtATime) {
   Read("uci\nisready\n");
-  char cmd[kCommandSize];
-  ASSERT_TRUE(TakeCommand(cmd));
-  EXPECT_STREQ(cmd, "uci");
-  Read("");  // an empty read changes nothing
-  ASSERT_TRUE(TakeCommand(cmd));
-  EXPECT_STREQ(cmd, "isready");
-  EXPECT_FALSE(TakeCommand(cmd));
+  char line[4999];
+  ASSERT_EQ(lines_.TakeLine(line, sizeof line), 4);
+  EXPECT_STREQ(line, "uci\n");
+  EXPECT_TRUE(lines_.HasLine());  // the second line waits for the next call
+  ASSERT_EQ(lines_.TakeLine(line, sizeof line), 8);
+  EXPECT_STREQ(line, "isready\n");
+  EXPECT_FALSE(lines_.HasLine());
+  EXPECT_EQ(lines_.TakeLine(line, sizeof line), 0);
 }
 
-TEST_F(BlockInput, SplitLineIsQueuedOnceWhenItsLineFeedArrives) {
-  char text[kPipeOutputSize];
-  EXPECT_EQ(assembler_.Feed("go dep", 6, text, sizeof text), 0);
-  EXPECT_EQ(assembler_.Pending(), 6);
-  EXPECT_EQ(assembler_.Feed("th 7\nst", 7, text, sizeof text), 11);
-  EXPECT_STREQ(text, "go depth 7\n");
-  EXPECT_EQ(assembler_.Pending(), 2);
+TEST_F(BlockInput, SplitLineWaitsForItsLineFeed) {
+  Read("go dep");
+  EXPECT_FALSE(lines_.HasLine());
+  EXPECT_EQ(lines_.Pending(), 6);
+  Read("th 7\nst");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"go depth 7\n"});
+  EXPECT_EQ(lines_.Pending(), 2);
+}
+
+TEST_F(BlockInput, EndOfInputFinishesTheLastLine) {
+  Read("isready\nquit");
+  lines_.Finish();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"isready\n", "quit\n"}));
+  lines_.Finish();  // nothing unfinished: nothing more
+  EXPECT_FALSE(lines_.HasLine());
+}
+
+TEST_F(BlockInput, LineLongerThanTheReaderTakesComesInPieces) {
+  // The board editor reads at most 77 characters a line, like fgets.
+  Read(std::string(100, 'w') + "\n");
+  EXPECT_EQ(Lines(78), (std::vector<std::string>{std::string(77, 'w'), std::string(23, 'w') + "\n"}));
 }
 
 TEST_F(BlockInput, OverlongLineKeepsItsHeadOnly) {
   // A line of 7000 characters over two full reads, then a short one.
   const std::string head = "position startpos moves " + std::string(kPipeLineMax - 24, 'x');
-  const std::string line = head + std::string(7000 - kPipeLineMax, 'y') + "\nisready\n";
-  char text[kPipeOutputSize];
-  std::string out;
-  for (std::size_t at = 0; at < line.size(); at += kPipeReadMax) {
-    const std::string block = line.substr(at, kPipeReadMax);
-    const int n = assembler_.Feed(block.data(), static_cast<int>(block.size()), text, sizeof text);
-    out.append(text, static_cast<std::size_t>(n));
+  const std::string input = head + std::string(7000 - kPipeLineMax, 'y') + "\nisready\n";
+  std::vector<std::string> got;
+  for (std::size_t at = 0; at < input.size(); at += kPipeReadMax) {
+    Read(input.substr(at, kPipeReadMax));
+    for (const std::string& l : Lines(kPipeLineMax + 2)) got.push_back(l);
   }
-  EXPECT_EQ(out, head + "\nisready\n");
+  EXPECT_EQ(got, (std::vector<std::string>{head + "\n", "isready\n"}));
 }
 
-TEST_F(BlockInput, FullReadAfterLongPendingLineFitsTheOutput) {
+TEST_F(BlockInput, FullReadAfterLongPendingLineKeepsEveryLine) {
   // The most one read can complete: a pending line at its limit, then a
   // block of one-character lines.
-  const std::string pending(kPipeLineMax, 'p');
-  char text[kPipeOutputSize];
-  ASSERT_EQ(assembler_.Feed(pending.data(), kPipeLineMax, text, sizeof text), 0);
+  Read(std::string(kPipeLineMax, 'p'));
   std::string block = "\n";
   while (static_cast<int>(block.size()) + 2 <= kPipeReadMax) block += "a\n";
-  const int n = assembler_.Feed(block.data(), static_cast<int>(block.size()), text, sizeof text);
-  EXPECT_EQ(n, kPipeLineMax + static_cast<int>(block.size()));
-  EXPECT_EQ(std::string(text, kPipeLineMax + 1), pending + "\n");
+  Read(block);
+  const std::vector<std::string> got = Lines(kPipeLineMax + 2);
+  ASSERT_EQ(got.size(), 1 + (block.size() - 1) / 2);
+  EXPECT_EQ(got.front(), std::string(kPipeLineMax, 'p') + "\n");
+  EXPECT_EQ(got.back(), "a\n");
 }
 
 }  // namespace
