@@ -33,7 +33,7 @@ pass() { echo "ok:   $*"; }
 configure_and_build() {
   local dir=$1 targets=$2
   shift 3
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake -S . -B "$dir" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   # shellcheck disable=SC2086
   cmake --build "$dir" -j"$jobs" --target $targets >/dev/null
 }
@@ -118,7 +118,7 @@ done
 
 echo "== UCI under wine, against the Linux build"
 normalise() {
-  sed -E 's/\r$//; s/ time [0-9]+//; s/ nps [0-9]+//; s/et= [0-9.]+, calibration nps= [0-9]+/et= T/;
+  sed -E 's/\r$//; s/et= [0-9.]+, calibration nps= [0-9]+/et= T/; s/ time [0-9]+//; s/ nps [0-9]+//; s/nps= [0-9]+/nps= N/;
           s/(UCI_Elo type spin default )[0-9]+( min [0-9]+ max )[0-9]+/\1E\2E/; /SyzygyPath set to/d' "$1"
 }
 # session OUT LINES COMMAND...: starts COMMAND, sends LINES, waits (at most a
@@ -162,10 +162,17 @@ compare "Linux pipe (read as a stream)" "$tmp/linux" "$tmp/win-pipe" "$rc"
 rc=0; session "$tmp/win-winpipe" "$play" "${launcher[@]}" || rc=$?
 compare "Windows pipe (peeked)" "$tmp/linux" "$tmp/win-winpipe" "$rc"
 
-printf 'uci\r\nisready@isready\n\nquit\n' >"$tmp/commands"
-build/vrel <"$tmp/commands" >"$tmp/linux-file" 2>&1 || fail "Linux reference file: exit code $?"
-rc=0; timeout 120 "${win[@]}" <"$tmp/commands" >"$tmp/win-file" 2>&1 || rc=$?
-compare "redirected file" "$tmp/linux-file" "$tmp/win-file" "$rc"
+# Files: UCI lines with '@' and an empty line; a console session whose board
+# editor reads its own lines; both end in a "quit" without a line feed.
+printf 'uci\r\nisready@isready\n\nquit' >"$tmp/uci-commands"
+printf 'edit\n#\nw Ke1 Ra1\nb Ke8\n.\nbd\nperft 3\nquit' >"$tmp/console-commands"
+for kind in uci console; do
+  args=(); [ "$kind" = console ] && args=(-c)
+  timeout 60 build/vrel "${args[@]}" <"$tmp/$kind-commands" >"$tmp/linux-$kind-file" 2>&1 ||
+    fail "Linux reference $kind file: exit code $?"
+  rc=0; timeout 120 "${win[@]}" "${args[@]}" <"$tmp/$kind-commands" >"$tmp/win-$kind-file" 2>&1 || rc=$?
+  compare "redirected file, $kind" "$tmp/linux-$kind-file" "$tmp/win-$kind-file" "$rc"
+done
 
 rc=0; session "$tmp/win-threads" 'setoption name Threads value 40\nisready\ngo depth 8\n' "${launcher[@]}" || rc=$?
 if [ "$rc" = 0 ] && grep -q '^bestmove [a-h][1-8]' "$tmp/win-threads"; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release engine with its tests and runs them all, then runs them
 # all once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and one multi-thread search test in a build with ThreadSanitizer.
+# and one multi-thread search test in a build with ThreadSanitizer; then
+# builds the other deliverables and runs their short checks (scripts/cross.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,3 +25,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVREL_TSAN=ON -DVREL
 cmake --build build-tsan -j"$jobs" --target vrel_unit_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ./build-tsan/tests/vrel_unit_tests --gtest_filter='SearchThreads.FourThreadSearch'
+
+# The other deliverables: the x86-64 levels, 32-bit ARM (run under qemu-arm),
+# and Windows (the 32-bit program built, a 64-bit build run under wine64).
+bash scripts/cross.sh
