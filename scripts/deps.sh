@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev libfathom-dev)
+# polyglot and gnuchess-book are test oracles for the opening book (tests skip without them).
+packages=(cmake make g++ libgtest-dev libfathom-dev polyglot gnuchess-book)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

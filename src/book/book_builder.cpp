@@ -1,4 +1,296 @@
-// Placeholder until the book builder lands.
 #include "book/book_builder.h"
 
-int PG_CreateBook() { return 1; }
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "board/makemove.h"
+#include "board/notation.h"
+#include "book/polyglot.h"
+#include "book/polyglot_format.h"
+#include "driver/output.h"
+#include "driver/program_state.h"
+#include "platform/platform.h"
+#include "search/records.h"
+
+namespace {
+
+constexpr int kBuckets = 16384;  // lists chosen by the key's top 14 bits
+constexpr int kChunkNodes = 4096;
+
+inline int BucketOf(u64 key) { return static_cast<int>(key >> 50); }
+
+// Outcome of a game for the side that made a move.
+enum Outcome { kWin, kLoss, kDraw };
+
+// The (position, move) statistics: sorted bucket lists of nodes that come
+// from zero-filled chunks, all released together when the table goes.
+class NodeTable {
+ public:
+  bool Ready() const { return heads_ != nullptr; }
+  int Count() const { return nodes_; }
+
+  // Counts one outcome for (key, move); false when memory ran out.
+  bool Add(u64 key, u16 move, Outcome outcome) {
+    BookNode** link = &heads_[BucketOf(key)];
+    while (*link && (*link)->key <= key) {
+      if ((*link)->key == key && (*link)->move == move) {
+        Tally(*link, outcome);
+        return true;
+      }
+      link = &(*link)->next;
+    }
+    BookNode* node = NewNode();
+    if (!node) return false;
+    node->key = key;
+    node->move = move;
+    node->next = *link;
+    *link = node;
+    Tally(node, outcome);
+    ++nodes_;
+    return true;
+  }
+
+  BookNode* Head(int bucket) const { return heads_[bucket]; }
+
+ private:
+  struct Chunk {
+    BookNode nodes[kChunkNodes];
+  };
+
+  static void Tally(BookNode* node, Outcome outcome) {
+    if (outcome == kWin) ++node->wins;
+    else if (outcome == kLoss) ++node->losses;
+    else ++node->draws;
+  }
+
+  BookNode* NewNode() {
+    if (used_ == kChunkNodes) {
+      std::unique_ptr<Chunk> chunk(new (std::nothrow) Chunk());
+      if (!chunk) return nullptr;
+      chunks_.push_back(std::move(chunk));
+      used_ = 0;
+    }
+    return &chunks_.back()->nodes[used_++];
+  }
+
+  std::unique_ptr<BookNode*[]> heads_{new (std::nothrow) BookNode*[kBuckets]()};
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  int used_ = kChunkNodes;
+  int nodes_ = 0;
+};
+
+// Reads one line of any length without its line feed; false at the end of
+// the file or on a read error.
+bool ReadLine(std::FILE* file, std::string* line) {
+  line->clear();
+  char buf[1024];
+  while (std::fgets(buf, sizeof buf, file)) {
+    size_t n = std::strlen(buf);
+    if (n > 0 && buf[n - 1] == '\n') {
+      line->append(buf, n - 1);
+      return true;
+    }
+    line->append(buf, n);
+  }
+  return !line->empty() && !std::ferror(file);
+}
+
+// Splits a movetext line: blanks separate tokens, each bracket is a token of
+// its own, and bytes outside 32..127 are left out of the token text.
+template <typename Handler>
+bool ForEachToken(const std::string& line, Handler&& handle) {
+  auto is_bracket = [](char c) { return c == '{' || c == '}' || c == '(' || c == ')'; };
+  std::string token;
+  size_t i = 0, n = line.size();
+  while (i < n) {
+    while (i < n && line[i] == ' ') ++i;
+    if (i == n) break;
+    token.clear();
+    if (is_bracket(line[i])) {
+      token = line[i++];
+    } else {
+      for (; i < n && line[i] != ' ' && !is_bracket(line[i]); ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c >= 32 && c <= 127) token += static_cast<char>(c);
+      }
+    }
+    if (!handle(token)) return false;
+  }
+  return true;
+}
+
+// Where the move text of a token begins: its first letter, or a '0' followed
+// by '-' (castling written with zeros) when that comes first; npos for none.
+size_t MoveTextStart(const std::string& token) {
+  for (size_t i = 0; i < token.size(); ++i) {
+    char c = token[i];
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return i;
+    if (c == '0' && i + 1 < token.size() && token[i + 1] == '-') return i;
+  }
+  return std::string::npos;
+}
+
+// Replays the games of a PGN file line by line into the node table.
+class GameReader {
+ public:
+  explicit GameReader(NodeTable* table) : table_(table) {}
+  int Games() const { return games_; }
+
+  // False when the table ran out of memory.
+  bool Line(const std::string& line) {
+    if (line.find("[Result") != std::string::npos) {
+      StartGame(line);
+      return true;
+    }
+    if (games_ == 0) return true;  // nothing before the first game counts
+    if (braces_ == 0 && (line[0] == ';' || line[0] == '[')) return true;
+    if (result_ == 3 || plies_ >= kBookPlies) return true;
+    return ForEachToken(line, [this](const std::string& token) { return Token(token); });
+  }
+
+ private:
+  void StartGame(const std::string& line) {
+    SetPosition(&CTD->pos, fen_opn);
+    if (line.find("1-0") != std::string::npos) result_ = 0;
+    else if (line.find("0-1") != std::string::npos) result_ = 1;
+    else if (line.find("1/2") != std::string::npos) result_ = 2;
+    else result_ = 3;
+    if (++games_ % 1024 == 0) {
+      std::fputc('.', stdout);
+      std::fflush(stdout);
+    }
+    plies_ = braces_ = parens_ = 0;
+    game_over_ = false;
+  }
+
+  bool Token(const std::string& token) {
+    if (game_over_ || token.empty() || token[0] == ';' || token[0] == '$') return true;
+    switch (token[0]) {
+      case '{': ++braces_; return true;
+      case '}': --braces_; return true;
+      case '(': ++parens_; return true;
+      case ')': --parens_; return true;
+      default: break;
+    }
+    if (braces_ != 0 || parens_ != 0) return true;
+    size_t start = MoveTextStart(token);
+    if (start == std::string::npos) return true;
+    // The ply limit holds within a line too: a game on one line stops here.
+    if (plies_ >= kBookPlies) {
+      game_over_ = true;
+      return true;
+    }
+
+    Position* pos = &CTD->pos;
+    Move move;
+    if (!IsValidMove(token.c_str() + start, &move)) {
+      game_over_ = true;
+      return true;
+    }
+    u64 key = GetHashKey(pos);
+    Outcome outcome = result_ == 2 ? kDraw : (result_ == pos->stm ? kWin : kLoss);
+    u16 pg_move = PolyglotMove(move, pos->board[MoveFrom(move)]);
+    MakeMove(pos, move);
+    ++plies_;
+    return table_->Add(key, pg_move, outcome);
+  }
+
+  NodeTable* table_;
+  int result_ = 2;  // 0 white won, 1 black won, 2 draw, 3 other (skipped)
+  int plies_ = 0;
+  int braces_ = 0;
+  int parens_ = 0;
+  bool game_over_ = false;
+  int games_ = 0;
+};
+
+// Writes the selected moves of every position in key order; false on a
+// write error.
+bool WriteBook(const NodeTable& table, std::FILE* out) {
+  std::vector<BookEntry> entries;
+  std::vector<int> scores;
+  for (int b = 0; b < kBuckets; ++b) {
+    for (const BookNode* group = table.Head(b); group;) {
+      entries.clear();
+      scores.clear();
+      const BookNode* node = group;
+      for (; node && node->key == group->key; node = node->next) {
+        int score = 4 * static_cast<int>(node->wins) - 2 * static_cast<int>(node->losses) +
+                    static_cast<int>(node->draws);
+        if (score > 9 && node->wins >= 3) {
+          entries.push_back(BookEntry{node->key, node->move, 0, 0});
+          scores.push_back(score);
+        }
+      }
+      group = node;
+      if (entries.empty()) continue;
+      int max = *std::max_element(scores.begin(), scores.end());
+      double factor = std::min(1.0, 60000.0 / max);
+      for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].weight = static_cast<u16>(static_cast<int>(scores[i] * factor));
+      std::stable_sort(entries.begin(), entries.end(),
+                       [](const BookEntry& a, const BookEntry& c) { return key_compare(a, c) < 0; });
+      for (const BookEntry& e : entries)
+        if (!WriteEntry(out, e)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int key_compare(const BookEntry& a, const BookEntry& b) {
+  if (a.key > b.key) return 1;
+  if (a.key < b.key) return -1;
+  return b.weight - a.weight;
+}
+
+int PG_CreateBook() {
+  const char* pgn = PBlock.pgn_file;
+  FilePtr in(std::fopen(pgn, "r"));
+  if (!in) {
+    ShowMessageF("cannot open PGN file %s", pgn);
+    return 1;
+  }
+  ShowMessageF(" Creating file %s from games in %s", kBookFileName, pgn);
+
+  NodeTable table;
+  if (!table.Ready()) {
+    ShowMessage("not enough memory to build the book");
+    return 1;
+  }
+  GameReader reader(&table);
+  std::string line;
+  while (ReadLine(in.get(), &line)) {
+    if (!reader.Line(line)) {
+      ShowMessage("not enough memory to build the book");
+      return 1;
+    }
+  }
+  if (std::ferror(in.get())) {
+    ShowMessageF("cannot read PGN file %s", pgn);
+    return 1;
+  }
+  in.reset();
+
+  std::printf("\nwriting book file ...\n");
+  std::fflush(stdout);
+  std::remove(kBookFileName);
+  FilePtr out(CreateFileNoFollow(kBookFileName));
+  bool written = out && WriteBook(table, out.get());
+  if (out && std::fclose(out.release()) != 0) written = false;
+  std::printf("\nngames= %d, nmoves= %d\n", reader.Games(), table.Count());
+  std::fflush(stdout);
+  if (!written) {
+    ShowMessageF("cannot write %s", kBookFileName);
+    return 1;
+  }
+  std::printf("done\n\n");
+  std::fflush(stdout);
+  return 0;
+}

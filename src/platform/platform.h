@@ -33,3 +33,7 @@ int ReadInputLine(char* buf, int size);
 std::FILE* CreateFileNoFollow(const char* name);
 // 1 when a file of that name exists.
 int FileExists(const char* name);
+// Size in bytes of the regular file `name`; -1 when there is none.
+long long RegularFileSize(const char* name);
+// Separator between the directories of a path list such as "SyzygyPath".
+char PathListSeparator();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,6 +37,14 @@ std::FILE* CreateFileNoFollow(const char* name) {
 }
 
 int FileExists(const char* name) { return access(name, F_OK) == 0 ? 1 : 0; }
+
+long long RegularFileSize(const char* name) {
+  struct stat st;
+  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+char PathListSeparator() { return ':'; }
 
 void PrepareStandardStreams() {
   std::setbuf(stdout, nullptr);
