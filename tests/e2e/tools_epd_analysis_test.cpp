@@ -4,7 +4,8 @@
 // the output, the Bratko-Kopec suite at a small depth, and "quit".
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstring>
+
 
 #include "test_support.h"
 #include "tools_job.h"
@@ -44,8 +45,11 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
   ASSERT_EQ(lines.size(), 3u);
   // The engine's move with its promotion letter, and the searched score.
   EXPECT_EQ(lines[0], "k7/2P5/1K6/8/8/8/8/8 w - - bm c7c8q; ce 9998;");
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(4k3/8/8/8/8/8/3q4/3QK3 w - - bm (e1d2|d1d2); ce \d+;)")))
-      << lines[1];
+  // Either capture of the checking queen.
+  char move[8];
+  int ce;
+  EXPECT_TRUE(ScanWhole(lines[1], "4k3/8/8/8/8/8/3q4/3QK3 w - - bm %7[a-h1-8]; ce %d;", move, &ce)) << lines[1];
+  EXPECT_TRUE(std::string(move) == "e1d2" || std::string(move) == "d1d2") << lines[1];
   EXPECT_EQ(lines[2], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm d1d8; ce 9998;");
 }
 
@@ -97,10 +101,9 @@ TEST(EpdAnalysis, BratkoKopecAtASmallDepth) {
   EXPECT_TRUE(Contains(out.lines, "pos= 24"));
   EXPECT_EQ(CountStarting(out.lines, "move= "), 24);
 
-  std::smatch m;
-  int correct = -1;
-  for (const auto& l : out.lines)
-    if (std::regex_match(l, m, std::regex(R"((\d+) / 24 correct best moves)"))) correct = std::stoi(m[1]);
+  int correct = -1, positions = -1;
+  for (const auto& l : out.lines) ScanWhole(l, "%d / %d correct best moves", &correct, &positions);
+  EXPECT_EQ(positions, 24);
   // The suite has only "bm" (after a lone ';'): some are found even at depth 3.
   EXPECT_GT(correct, 0);
   EXPECT_TRUE(Contains(out.lines, "score= 0 / 0"));
@@ -113,10 +116,16 @@ TEST(EpdAnalysis, BratkoKopecAtASmallDepth) {
   text << in.rdbuf();
   const auto records = SplitLines(text.str());
   ASSERT_EQ(written.size(), 24u);
-  const std::regex form(R"((\S+ [wb] \S+ \S+) bm [a-h][1-8][a-h][1-8][qrbn]?; ce -?\d+;)");
   for (std::size_t i = 0; i < written.size(); ++i) {
-    ASSERT_TRUE(std::regex_match(written[i], m, form)) << written[i];
-    EXPECT_EQ(records[i].rfind(m[1].str() + " ", 0), 0u) << records[i];
+    // "<the record's four FEN fields> bm <from><to>; ce <score>;"
+    std::string fen, ops;
+    ASSERT_TRUE(SplitEpd(written[i], &fen, &ops)) << written[i];
+    EXPECT_EQ(records[i].rfind(fen + " ", 0), 0u) << records[i];
+    char move[8];
+    int ce;
+    ASSERT_TRUE(ScanWhole(ops, "bm %7[a-h1-8qrbn]; ce %d;", move, &ce)) << written[i];
+    EXPECT_EQ(ops, "bm " + std::string(move) + "; ce " + std::to_string(ce) + ";");
+    EXPECT_TRUE(std::strlen(move) == 4 || std::strlen(move) == 5) << move;
   }
 }
 
@@ -136,10 +145,8 @@ TEST(EpdAnalysis, QuitEndsTheRunAfterTheCurrentPosition) {
   EXPECT_TRUE(summary);
   EXPECT_EQ(e.WaitExit(kJobTimeout), 0);
   EXPECT_EQ(CountStarting(lines, "pos= "), 0);
-  int positions = -1;
-  std::smatch m;
-  for (const auto& l : lines)
-    if (std::regex_match(l, m, std::regex(R"(\d+ / (\d+) correct best moves)"))) positions = std::stoi(m[1]);
+  int correct = -1, positions = -1;
+  for (const auto& l : lines) ScanWhole(l, "%d / %d correct best moves", &correct, &positions);
   EXPECT_EQ(positions, 1);
 }
 

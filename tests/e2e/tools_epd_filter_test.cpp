@@ -4,7 +4,7 @@
 // and the pipeline from the shared corpus through "-scan_pgn2".
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdlib>
 
 #include "test_support.h"
 #include "tools_job.h"
@@ -53,8 +53,11 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
   EXPECT_EQ(written[1], q + " ce 100; gr 0.0;");
   EXPECT_EQ(written[2], q + " ce -250; gr 0.5;");
   // The position after the capture, Black to move: both labels turned.
-  EXPECT_TRUE(std::regex_match(written[3], std::regex(R"(rnbqkb1r/pppppppp/8/8/8/4P3/PPP\S+ b KQkq - ce -100; gr 0\.0;)")))
-      << written[3];
+  std::string fen, ops;
+  ASSERT_TRUE(SplitEpd(written[3], &fen, &ops));
+  EXPECT_EQ(fen.rfind("rnbqkb1r/pppppppp/8/8/8/4P3/PPP", 0), 0u) << fen;
+  EXPECT_EQ(fen.substr(fen.find(' ')), " b KQkq -");
+  EXPECT_EQ(ops, "ce -100; gr 0.0;");
 }
 
 TEST(EpdFilter, QuitIsReadEvery256Positions) {
@@ -102,13 +105,16 @@ TEST(EpdFilter, PipelineFromTheCorpus) {
   EXPECT_LT(written.size(), 20000u);
   EXPECT_EQ(CountStarting(out.lines, " n= "), static_cast<int>((written.size() + 4095) / 4096));
 
-  const std::regex form(R"(\S+ [wb] \S+ \S+ ce (-?\d+); gr (0\.0|0\.5|1\.0);)");
-  std::smatch m;
   for (const auto& line : written) {
-    ASSERT_TRUE(std::regex_match(line, m, form)) << line;
+    std::string fen, ops;
+    ASSERT_TRUE(SplitEpd(line, &fen, &ops)) << line;
+    int ce;
+    char result[8];
+    ASSERT_TRUE(ScanWhole(ops, "ce %d; gr %3[0-9.];", &ce, result)) << line;
+    const std::string gr = result;
+    ASSERT_TRUE(gr == "0.0" || gr == "0.5" || gr == "1.0") << line;
+    EXPECT_EQ(ops, "ce " + std::to_string(ce) + "; gr " + gr + ";");
     // Turning both labels keeps them within the rules.
-    const int ce = std::stoi(m[1]);
-    const std::string gr = m[2];
     EXPECT_LE(std::abs(ce), 1200) << line;
     if (gr == "1.0") {
       EXPECT_GE(ce, -100) << line;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,4 +82,27 @@ inline int CountStarting(const std::vector<std::string>& lines, const std::strin
   int n = 0;
   for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
   return n;
+}
+
+// true when sscanf reads the whole of `text` with `format` (which must not
+// end in a conversion that skips blanks); the values go to `values`.
+template <typename... T>
+bool ScanWhole(const std::string& text, const char* format, T*... values) {
+  const std::string f = std::string(format) + "%n";
+  int used = -1;
+  const int n = std::sscanf(text.c_str(), f.c_str(), values..., &used);
+  return n == static_cast<int>(sizeof...(T)) && used == static_cast<int>(text.size());
+}
+
+// An EPD line split after its four FEN fields; false when it has fewer.
+inline bool SplitEpd(const std::string& line, std::string* fen, std::string* ops) {
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    at = line.find(' ', at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  *fen = line.substr(0, at - 1);
+  *ops = line.substr(at);
+  return true;
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "test_support.h"
 #include "tools_job.h"
@@ -214,10 +213,9 @@ TEST_P(PgnScannerCorpus, CountsEveryGameAndEveryLineWritten) {
   const auto out = RunJob(dir, {"-scan_pgn" + std::to_string(mode), DataPath("pgn/corpus.pgn")});
   EXPECT_EQ(out.exit_code, 0);
   ASSERT_FALSE(out.lines.empty());
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(out.lines.back(), m, std::regex(R"(games= 2100, positions= (\d+))")))
-      << out.lines.back();
-  const int positions = std::stoi(m[1]);
+  int games = 0, positions = 0;
+  ASSERT_TRUE(ScanWhole(out.lines.back(), "games= %d, positions= %d", &games, &positions)) << out.lines.back();
+  EXPECT_EQ(games, 2100);
   EXPECT_EQ(CountStarting(out.lines, "game "), 21);  // every 100th game
 
   if (mode == 1) {
@@ -231,19 +229,21 @@ TEST_P(PgnScannerCorpus, CountsEveryGameAndEveryLineWritten) {
   ASSERT_EQ(static_cast<int>(epd.size()), positions + 1);
   EXPECT_GT(positions, mode == 4 ? 100 : 10000);
   EXPECT_EQ(epd.back(), "");
-  const std::regex form[] = {
-      std::regex(""),
-      std::regex(""),
-      std::regex(R"(\S+ [wb] \S+ \S+ bm \S+; ce -?\d+; gr (0\.0|0\.5|1\.0);)"),
-      std::regex(R"(\S+ [wb] \S+ \S+ bm \S+; ce -?\d+;)"),
-      std::regex(R"(\S+ [wb] \S+ \S+ bm \S+; ce -?\d+; tune (0\.00000|0\.50000|1\.00000);)"),
-  };
   for (int i = 0; i < positions; i += 97) {
-    EXPECT_TRUE(std::regex_match(epd[i], form[mode])) << epd[i];
-    if (mode == 4) {
+    std::string fen, ops;
+    ASSERT_TRUE(SplitEpd(epd[i], &fen, &ops)) << epd[i];
+    char move[16];
+    int ce;
+    if (mode == 3) {
+      EXPECT_TRUE(ScanWhole(ops, "bm %15[^;]; ce %d;", move, &ce)) << epd[i];
+    } else {
+      char result[16];
+      ASSERT_TRUE(ScanWhole(ops, "bm %15[^;]; ce %d; tune %15[0-9.];", move, &ce, result)) << epd[i];
+      const std::string r = result;
+      EXPECT_TRUE(r == "0.00000" || r == "0.50000" || r == "1.00000") << epd[i];
       // Rook and pawn against rook: the placement holds exactly these men.
       std::string men;
-      for (char c : epd[i].substr(0, epd[i].find(' ')))
+      for (char c : fen.substr(0, fen.find(' ')))
         if (std::isalpha(static_cast<unsigned char>(c))) men += c;
       std::sort(men.begin(), men.end());
       EXPECT_TRUE(men == "KPRkr" || men == "KRkpr") << epd[i];
