@@ -123,12 +123,13 @@ void GenMoveStrings(Position* pos, Move move, char* s1, char* s2, char* s3, char
   }
 
   // Check sign: the moved (or promoted) piece on `to`, `from` left empty.
+  // The test works on a copy: the game position is only read, since a
+  // search thread may be copying it at the same time.
   int new_kind = IsPromotion(move) ? PromotionKind(move) : kind;
   u64 occ = (Occupancy(pos) & ~SquareBit(from)) | SquareBit(to);
-  u64 saved = pos->bb[side][new_kind];
-  pos->bb[side][new_kind] |= SquareBit(to);
-  bool check = WeakestAttacker(pos, pos->ksq[side ^ 1], side, occ) != kNoSquare;
-  pos->bb[side][new_kind] = saved;
+  Position moved = *pos;
+  moved.bb[side][new_kind] |= SquareBit(to);
+  bool check = WeakestAttacker(&moved, pos->ksq[side ^ 1], side, occ) != kNoSquare;
   if (check)
     for (char* s : {s1, s2, s3, s4}) Append(s, "+");
 }

@@ -62,6 +62,8 @@ void ResetHistory(ThreadRecord* r) {
 
 }  // namespace
 
+int IsPlayable(const Position* pos) { return Playable(*pos) ? 1 : 0; }
+
 void ComputeKeys(const Position* pos, u64* key, u64* pawn_key) {
   u64 k = 0, pk = 0;
   for (int sq = 0; sq < 64; ++sq) {

@@ -49,6 +49,10 @@ inline u64 Occupancy(const Position* pos) { return pos->bb[0][0] | pos->bb[1][0]
 // left safe to use.
 int SetPosition(Position* pos, const char* text);
 
+// 1 when the engine can play from the placement: one king per colour, no
+// pawn on the first or last rank, no kind counted past its signature bits.
+int IsPlayable(const Position* pos);
+
 // Writes the four FEN fields (placement, side, castling, en passant) into buf
 // (at least 90 bytes).
 void MakeEPD(const Position* pos, char* buf);

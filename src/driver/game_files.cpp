@@ -1,0 +1,167 @@
+#include "driver/game_files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "board/makemove.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "driver/console_commands.h"
+#include "driver/game_record_copy.h"
+#include "driver/output.h"
+#include "driver/text.h"
+#include "search/records.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr int kPgnLineSize = 1023;  // a line of at most 1022 characters
+constexpr int kMoveWordSize = 33;   // at most 32 characters of a word are read
+constexpr int kMaxGameNumber = 1000;
+constexpr int kMovesPerSavedLine = 11;
+constexpr char kFenTag[] = "[FEN \"";
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// Reads the move text of the selected game, word by word.
+class MoveTextReader {
+ public:
+  // Feeds one line; false once a move could not be read or made (the
+  // reading ends there).
+  bool Line(const char* line) {
+    if (comment_depth_ == 0 && line[0] == '[') {
+      Tag(line);
+      return true;
+    }
+    for (const char* p = line; *p; ++p) {
+      const char c = *p;
+      if (c == '{') {
+        ++comment_depth_;
+      } else if (c == '}') {
+        if (comment_depth_ > 0) --comment_depth_;
+      } else if (comment_depth_ > 0) {
+        // inside a comment
+      } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+        if (!EndWord()) return false;
+      } else if (word_len_ < sizeof word_ - 1) {
+        word_[word_len_++] = c;
+      }
+    }
+    // A line that ends outside every comment ends its last word too.
+    return comment_depth_ > 0 || EndWord();
+  }
+
+ private:
+  // The FEN tag gives the start position, as long as no move has been made.
+  void Tag(const char* line) {
+    if (moves_made_ > 0 || std::strncmp(line, kFenTag, sizeof kFenTag - 1) != 0) return;
+    char fen[kPgnLineSize];
+    CopyTruncated(fen, line + sizeof kFenTag - 1);
+    fen[std::strcspn(fen, "\"")] = '\0';
+    SetPosition(&CTD->pos, fen);
+  }
+
+  bool EndWord() {
+    word_[word_len_] = '\0';
+    const char* text = word_;
+    word_len_ = 0;
+    while (*text && !std::isalpha(static_cast<unsigned char>(*text))) ++text;
+    if (!*text) return true;  // move numbers, results, glyphs
+    char move_text[kMoveWordSize];
+    CopyTruncated(move_text, text);
+    // The mate sign and suffix annotations ("Qxf7#", "e4!?") are no part of
+    // the move the reader matches.
+    move_text[std::strcspn(move_text, "#!?")] = '\0';
+    Move move = kNullMove;
+    if (!IsValidMove(move_text, &move)) {
+      ShowMessageF("can't parse move '%s'", move_text);
+      return false;
+    }
+    if (!MakeGameMove(&CTD->pos, move)) return false;
+    ++moves_made_;
+    return true;
+  }
+
+  int comment_depth_ = 0;
+  char word_[kPgnLineSize] = {};
+  std::size_t word_len_ = 0;
+  int moves_made_ = 0;
+};
+
+// Replays the selected game of an open PGN file on the game position.
+void ReplayGame(std::FILE* file, const char* selector) {
+  const char* text = nullptr;
+  long wanted = 1;
+  if (std::isdigit(static_cast<unsigned char>(selector[0]))) {
+    wanted = std::strtol(selector, nullptr, 10);
+    if (wanted < 1 || wanted > kMaxGameNumber) wanted = 1;
+  } else if (selector[0]) {
+    text = selector;
+    wanted = -1;  // known once the text is found
+  }
+
+  MoveTextReader reader;
+  long games = 0;
+  char buffer[kPgnLineSize];
+  bool first_line = true;
+  while (std::fgets(buffer, sizeof buffer, file)) {
+    // A file may start with the UTF-8 byte-order mark; its first tag follows.
+    const char* line = buffer;
+    if (first_line && std::strncmp(line, kUtf8Bom, sizeof kUtf8Bom - 1) == 0) line += sizeof kUtf8Bom - 1;
+    first_line = false;
+    if (std::strstr(line, "[Event ")) ++games;
+    if (wanted < 0) {
+      if (!std::strstr(line, text)) continue;
+      wanted = games;
+    }
+    if (games != wanted) continue;
+    if (!reader.Line(line)) break;
+  }
+}
+
+}  // namespace
+
+void LoadGame(const char* file, const char* selector) {
+  ShowMessageF("loading %s, tag %s\n", file, selector);
+  FilePtr in(std::fopen(file, "r"));
+  if (in) {
+    StopSearchForChange();
+    SetPosition(&CTD->pos, fen_opn);
+    ReplayGame(in.get(), selector);
+    // Nothing lies beyond the loaded moves for "]" and "jump".
+    CTD->undo[CTD->game_ply].move = kNullMove;
+    ShowBoard(&CTD->pos);
+  }
+  SearchData.time_left[0] = SearchData.time_left[1] = SearchData.tc_time;
+}
+
+void SaveGame() {
+  FilePtr out(std::fopen(kSavedGamesFile, "a"));
+  if (!out) return;
+  ThreadRecordPtr copy = CopyGameRecord();
+  if (!copy) return;
+  Position* pos = &copy->pos;
+  const int n = copy->game_ply;
+  while (copy->game_ply > 0) UnmakeMove(pos);
+
+  std::FILE* f = out.get();
+  std::fputs("[Event \"Unknown\"]\n", f);
+  char start[128];
+  MakeEPD(pos, start);
+  if (std::strcmp(start, fen_opn) != 0) std::fprintf(f, "[SetUp \"1\"]\n[FEN \"%s %d 1\"]\n", start, pos->cnt50);
+  for (int i = 0; i < n; ++i) {
+    const Move move = copy->undo[copy->game_ply].move;
+    char s[4][16];
+    GenMoveStrings(pos, move, s[0], s[1], s[2], s[3]);
+    std::fprintf(f, "%s ", s[1]);
+    MakeMove(pos, move);
+    if ((i + 1) % kMovesPerSavedLine == 0) std::fputc('\n', f);
+  }
+  std::fputs("\n\n", f);
+}

@@ -1,0 +1,23 @@
+// The console's game files: "load" replays one game of a PGN file on the
+// game position, "save" appends the game played so far to "tmp.pgn".
+//
+// The reader is deliberately small: tag lines are skipped (except the FEN
+// tag, which sets the start position), brace comments are left out even
+// across lines, and every other word is read from its first letter on and
+// matched against the legal moves (without a mate sign or '!' and '?'
+// annotations), so move numbers, results and glyphs standing alone fall
+// away without a grammar.  Variations and ';' comments
+// are not understood.  The writer produces the same plain form: an Event
+// tag, SetUp and FEN tags when the game did not start from the standard
+// position, and the moves in short algebraic form.
+#pragma once
+
+inline constexpr char kSavedGamesFile[] = "tmp.pgn";
+
+// Loads game `selector` of `file`: a number (1 to 1000, else the first
+// game), empty (the first game) or a text (the game in which the first line
+// containing it occurs).
+void LoadGame(const char* file, const char* selector);
+// Appends the game from its first position to "tmp.pgn"; the game record
+// is not changed.
+void SaveGame();

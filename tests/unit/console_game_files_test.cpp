@@ -1,0 +1,195 @@
+// The console's game files: "load" picks a game of a PGN file by number or
+// text and replays it, "save" appends the game to "tmp.pgn" with its start
+// position when that is not the standard one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "board/makemove.h"
+#include "driver/console.h"
+#include "driver/main_loop.h"
+#include "driver_fixture.h"
+
+namespace {
+
+constexpr char kThreeGames[] =
+    "[Event \"First\"]\n"
+    "[White \"Alpha\"]\n"
+    "[Black \"Beta\"]\n"
+    "\n"
+    "1. e4 e5 2. Nf3 {a comment {nested} here} Nc6 3. Bb5 1-0\n"
+    "\n"
+    "[Event \"Second\"]\n"
+    "[White \"Gamma Special\"]\n"
+    "[Black \"Delta\"]\n"
+    "\n"
+    "1.d4 d5 2.c4 {a comment\n"
+    "over two lines} e6 $1 3.Nc3 1/2-1/2\n"
+    "\n"
+    "[Event \"Third\"]\n"
+    "[White \"Eps\"]\n"
+    "\n"
+    "1. e4 d5 2. exd5 Qxd5 3. Nc3";  // the last line has no line feed
+
+constexpr char kAfterGame1[] = "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq -";
+constexpr char kAfterGame2[] = "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/2N5/PP2PPPP/R1BQKBNR b KQkq -";
+constexpr char kAfterGame3[] = "rnb1kbnr/ppp1pppp/8/3q4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -";
+
+class GameFilesTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    PBlock.uci_mode = 0;
+    selfplay = 0;
+    ScratchWorkDir::Write("games.pgn", kThreeGames);
+  }
+
+  static std::string Epd() {
+    char epd[128];
+    MakeEPD(&CTD->pos, epd);
+    return epd;
+  }
+
+  static std::vector<std::string> Run(const std::string& command) {
+    return Printed([&] { ProcessConsole(command.c_str()); });
+  }
+
+  static std::string FileText(const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  ScratchWorkDir dir_;
+};
+
+TEST_F(GameFilesTest, LoadChoosesAGameByNumberOrText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"load games.pgn", kAfterGame1},
+      {"load games.pgn 1", kAfterGame1},
+      {"load games.pgn 2", kAfterGame2},
+      {"load games.pgn 3", kAfterGame3},
+      {"load games.pgn 0", kAfterGame1},
+      {"load games.pgn 1001", kAfterGame1},
+      {"load games.pgn Special", kAfterGame2},  // occurs only in a tag of game 2
+      {"load games.pgn Qxd5", kAfterGame3},
+      {"load games.pgn 4", fen_opn},            // no such game: the start position
+      {"load games.pgn Nobody", fen_opn},
+  };
+  for (const auto& [command, epd] : cases) {
+    Run("e4");
+    auto lines = Run(command);
+    ASSERT_GE(lines.size(), 2u) << command;
+    EXPECT_EQ(lines[1], "") << command;
+    EXPECT_EQ(Epd(), epd) << command;
+  }
+  EXPECT_EQ(Run("load games.pgn 2")[0], "loading games.pgn, tag 2");
+}
+
+TEST_F(GameFilesTest, LoadStopsAtAMoveItCannotRead) {
+  ScratchWorkDir::Write("bad.pgn", "[Event \"x\"]\n1. e4 e5 2. Nf9 Nc6 3. Bb5\n");
+  auto lines = Run("load bad.pgn");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "can't parse move 'Nf9'");
+  EXPECT_EQ(Epd(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6");
+}
+
+TEST_F(GameFilesTest, MissingFileOnlyResetsTheClocks) {
+  Run("e4");
+  SearchData.tc_time = 42;
+  SearchData.time_left[0] = SearchData.time_left[1] = 1;
+  EXPECT_EQ(Run("load missing.pgn 2"), (std::vector<std::string>{"loading missing.pgn, tag 2", ""}));
+  EXPECT_EQ(Epd(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
+  EXPECT_EQ(SearchData.time_left[0], 42);
+  EXPECT_EQ(SearchData.time_left[1], 42);
+}
+
+TEST_F(GameFilesTest, NothingToReplayAfterLoadButTheLastMoveAfterUndo) {
+  Run("e4");
+  Run("d5");
+  Run("undo");  // leaves d7d5 to replay
+  Run("load games.pgn 3");
+  EXPECT_TRUE(Run("]").empty());
+  Run("undo");
+  auto replay = Run("]");
+  ASSERT_FALSE(replay.empty());
+  EXPECT_EQ(replay[0], "3. move b1c3");
+  EXPECT_EQ(Epd(), kAfterGame3);
+}
+
+TEST_F(GameFilesTest, LoadNeverOverrunsTheGameHistory) {
+  // 1000 plies of knights going back and forth.
+  std::string pgn = "[Event \"long\"]\n";
+  for (int i = 0; i < 250; ++i) pgn += (i % 2 ? "Nf3 Nf6 Ng1 Ng8\n" : "Nc3 Nc6 Nb1 Nb8\n");
+  ScratchWorkDir::Write("long.pgn", pgn);
+  auto lines = Run("load long.pgn");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "game history is full: move not made"), lines.end());
+  EXPECT_LE(CTD->game_ply, kHistorySize - kSearchReserve);
+  EXPECT_GT(CTD->game_ply, 700);
+}
+
+TEST_F(GameFilesTest, SaveAppendsOneRecordPerCall) {
+  const char* moves[] = {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7", "Re1", "b5", "Bb3"};
+  for (const char* m : moves) Run(m);
+  const std::string before = Epd();
+  EXPECT_TRUE(Run("save").empty());
+  EXPECT_EQ(Epd(), before);
+  EXPECT_EQ(CTD->game_ply, 13);
+  Run("new");
+  Run("d4");
+  Run("save");
+  EXPECT_EQ(FileText("tmp.pgn"),
+            "[Event \"Unknown\"]\n"
+            "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 o-o Be7 Re1 \n"
+            "b5 Bb3 \n\n"
+            "[Event \"Unknown\"]\n"
+            "d4 \n\n");
+
+  // The saved record loads back to the same position.
+  Run("load tmp.pgn 1");
+  EXPECT_EQ(Epd(), before);
+}
+
+TEST_F(GameFilesTest, SaveWritesTheStartPositionOfASetUpGame) {
+  Run("fen 4k3/8/8/8/8/8/4P3/4K3 w - -");
+  Run("e4");
+  Run("Kd7");
+  const std::string end = Epd();
+  Run("save");
+  EXPECT_EQ(FileText("tmp.pgn"),
+            "[Event \"Unknown\"]\n"
+            "[SetUp \"1\"]\n"
+            "[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n"
+            "e4 Kd7 \n\n");
+  Run("new");
+  Run("load tmp.pgn");
+  EXPECT_EQ(Epd(), end);
+  EXPECT_EQ(CTD->game_ply, 2);
+}
+
+TEST_F(GameFilesTest, RealFilesWithMateSignsAnnotationsAndAByteOrderMark) {
+  REQUIRE_DATA("pgn/molinari-bordais-1979.pgn");
+  struct Case {
+    const char* file;
+    const char* epd;
+  } const cases[] = {
+      // Ends in "Nd3#": the mate is made.
+      {"pgn/molinari-bordais-1979.pgn", "r1bqkb1r/pp1ppppp/5n2/2p5/2P1P3/2Nn2P1/PP1PNP1P/R1BQKB1R w KQkq -"},
+      // Starts with a byte-order mark: its first game has no moves, and no tag is read as a move.
+      {"pgn/utf8-bom.pgn", fen_opn},
+  };
+  for (const Case& c : cases) {
+    REQUIRE_DATA(c.file);
+    auto lines = Run("load " + DataPath(c.file));
+    for (const auto& l : lines) EXPECT_EQ(l.find("can't parse"), std::string::npos) << c.file << ": " << l;
+    EXPECT_EQ(Epd(), c.epd) << c.file;
+  }
+  ScratchWorkDir::Write("marks.pgn", "[Event \"m\"]\n1. e4!? e5?! 2. Qh5!! Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n");
+  Run("load marks.pgn");
+  EXPECT_EQ(Epd(), "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq -");
+}
+
+}  // namespace
