@@ -7,6 +7,7 @@
 
 #include "board/makemove.h"
 #include "driver/console.h"
+#include "eval/evaluate.h"
 #include "driver/console_commands.h"
 #include "driver/main_loop.h"
 #include "driver_fixture.h"
@@ -209,6 +210,7 @@ TEST_F(ConsoleTest, PerftRefusesDepthsBelowOne) {
 
 TEST_F(ConsoleTest, TuneKeepsItsOwnCopiesOfTheNamesGiven) {
   ScratchWorkDir dir;  // no "tune.epd": the trainer returns at once
+  EvalInit();          // "tune" evaluates the console position once
   Run("tune");
   EXPECT_EQ(PBlock.tune_count, 0);
   {
