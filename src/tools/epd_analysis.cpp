@@ -28,8 +28,8 @@ constexpr char kOutputName[] = "analysis.epd";
 struct Totals {
   int positions = 0;
   int correct = 0;
-  int c0_points = 0;
-  int c0_max = 0;
+  i64 c0_points = 0;  // wide: a file may hold many large point lists
+  i64 c0_max = 0;
   u64 nodes = 0;
   double time = 0;
   double depth_sum = 0;
@@ -77,7 +77,7 @@ void ScoreAnswer(Totals& t, Move best, const char* bm, const char* am, const cha
     ForEachWord(c0, ", \"\r\n", [&](char* w) {
       char* eq = std::strchr(w, '=');
       if (!eq) return;
-      const int points = static_cast<int>(std::strtol(eq + 1, nullptr, 10));
+      const int points = static_cast<int>(std::clamp(std::strtol(eq + 1, nullptr, 10), -1000000L, 1000000L));
       most = std::max(most, points);
       *eq = '\0';
       if (NamesMove(w, best)) t.c0_points += points;
@@ -133,7 +133,7 @@ void PrintSummary(const Totals& t) {
   ShowMessageF("avg nodes= %0.1f", n ? static_cast<double>(t.nodes / static_cast<u64>(t.positions)) : 0.0);
   ShowMessageF("node_rate= %0.0f", nodes / (t.time + 0.01));
   ShowMessageF("avg bf= %0.2f", n ? t.bf_sum / n : 0.0);
-  ShowMessageF("score= %d / %d", t.c0_points, t.c0_max);
+  ShowMessageF("score= %lld / %lld", static_cast<long long>(t.c0_points), static_cast<long long>(t.c0_max));
   ShowMessage("");
 }
 
@@ -162,7 +162,8 @@ int Analyze_EPD_File() {
     ++t.positions;
 
     if (PBlock.noise != 9999) {
-      std::printf("pos= %d\n%s%s", t.positions, line, std::strchr(line, '\n') ? "" : "\n");
+      std::printf("pos= %d\n", t.positions);
+      EchoLine(line);
       ShowBoard(&CTD->pos);
     }
     if (sd.use_hash) HashClear();

@@ -1,5 +1,6 @@
 #include "tools/epd_filter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ float ReadResult(const char* gr) {
 
 // true when the evaluation does not contradict the result.
 bool Plausible(int ce, float gr) {
-  if (gr < 0 || gr > 1) return false;
+  if (!(gr >= 0 && gr <= 1)) return false;  // also a result that is not a number
   if (ce < -1200 || ce > 1200) return false;
   if (gr == 1.0f && ce < -100) return false;
   if (gr == 0.0f && ce > 100) return false;
@@ -63,13 +64,13 @@ int Process_EPD_File(const char* path) {
     if (line[0] == ';' || line[0] == '#' || line[0] == ' ') continue;
     Parse_EPD(line, fen, bm, am, id, ce_text, c0);
     if (!ce_text[0]) continue;
-    int ce = static_cast<int>(std::strtol(ce_text, nullptr, 10));
+    int ce = static_cast<int>(std::clamp(std::strtol(ce_text, nullptr, 10), -100000L, 100000L));
 
     const char* gr_at = std::strstr(line, " gr ");
     // A record the board cannot take as written ends the job, also when it
     // would not have been used.
     if (SetPosition(&CTD->pos, fen) != 0) {
-      std::fputs(line, stdout);
+      EchoLine(line);
       break;
     }
     if (!gr_at) continue;

@@ -1,5 +1,6 @@
 #include "tools/tool_files.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +16,11 @@ bool ReadBoundedLine(std::FILE* f, char* buf, int size) {
   }
   buf[n] = '\0';
   return any;
+}
+
+void EchoLine(const char* line) {
+  std::fputs(line, stdout);
+  if (!std::strchr(line, '\n')) std::fputc('\n', stdout);
 }
 
 bool ReadWholeLine(std::FILE* f, std::string& line) {

@@ -27,6 +27,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // dropped.  false at the end of the file.
 bool ReadBoundedLine(std::FILE* f, char* buf, int size);
 
+// Writes a line as read to standard output, with a line feed when it was
+// cut before its own.
+void EchoLine(const char* line);
+
 // Reads the next line whole, however long, with its line feed; false at the
 // end of the file.
 bool ReadWholeLine(std::FILE* f, std::string& line);

@@ -120,7 +120,7 @@ void Train(const char* path, int mode, int maximum, double lr) {
     Parse_EPD(line, fen, bm, am, id, ce_text, c0);
     // A record the board refuses or had to change is not evaluated.
     if (SetPosition(&CTD->pos, fen) != 0) {
-      std::fputs(line, stdout);
+      EchoLine(line);
       continue;
     }
     SearchData.stop = kStopRun;
