@@ -1,7 +1,6 @@
 #include "tools/epd_filter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
