@@ -132,7 +132,8 @@ void EditBoard() {
 
   FinishEdit(&edit.pos);
   if (!IsPlayable(&edit.pos)) {
-    ShowMessage("Illegal position - edit ignored: each side needs one king, and no pawn may stand on the first or last rank");
+    ShowMessage(
+        "Illegal position - edit ignored: each side needs one king, and no pawn may stand on the first or last rank");
   } else {
     ThreadRecord* game = CTD;
     game->pos = edit.pos;

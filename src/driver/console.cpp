@@ -1,7 +1,6 @@
 #include "driver/console.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -124,6 +123,7 @@ void Jump(const ConsoleLine& line) {
 void Edit(const ConsoleLine&) { EditBoard(); }
 void Load(const ConsoleLine& line) { LoadGame(line.word[1], line.word[2]); }
 void Save(const ConsoleLine&) { SaveGame(); }
+void GetTestPosition(const ConsoleLine& line) { LoadTestPosition(line.word[1]); }
 
 // A legal move of the game position: the running search is abandoned, the
 // move made, and the moves that "]" could replay from here are forgotten.
@@ -154,7 +154,7 @@ constexpr ConsoleCommand kCommands[] = {
     {".", StopAndReport},
     {"bd", ShowBoardCommand},
     {"self", SelfPlay},
-    {"get", ConsoleGetTestPosition},
+    {"get", GetTestPosition},
     {"pv", ConsolePv},
     {"trace", Trace},
     {"ev", ConsoleEval},

@@ -48,7 +48,6 @@ void ConsoleEval(const ConsoleLine& line);
 void ConsoleStaticEval(const ConsoleLine& line);
 void ConsoleSearchParams(const ConsoleLine& line);
 void ConsoleBook(const ConsoleLine& line);
-// Tools ("get", "tune", "perft").
-void ConsoleGetTestPosition(const ConsoleLine& line);
+// Tools ("tune", "perft").
 void ConsoleTune(const ConsoleLine& line);
 void ConsolePerft(const ConsoleLine& line);

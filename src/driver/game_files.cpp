@@ -14,6 +14,8 @@
 #include "driver/output.h"
 #include "driver/text.h"
 #include "search/records.h"
+#include "search/transposition.h"
+#include "tools/epd_record.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ constexpr int kMaxGameNumber = 1000;
 constexpr int kMovesPerSavedLine = 11;
 constexpr char kFenTag[] = "[FEN \"";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char kTestFile[] = "test.epd";
+constexpr int kKeySize = 80;      // 79 characters and a terminator
+constexpr int kRecordSize = 255;  // a line of at most 254 characters
 
 // Reads the move text of the selected game, word by word.
 class MoveTextReader {
@@ -125,7 +130,40 @@ void ReplayGame(std::FILE* file, const char* selector) {
   }
 }
 
+// The first record of "test.epd" that carries the key, without its line
+// end; empty when the file or the record is missing.
+void FindTestRecord(const char* id, char* record) {
+  record[0] = '\0';
+  FilePtr file(std::fopen(kTestFile, "r"));
+  if (!file) return;
+  char key[kKeySize];
+  // At most 79 characters in all: the id keeps what fits.
+  std::snprintf(key, sizeof key, "id \"%.74s\"", id);
+  char text[kRecordSize];
+  while (std::fgets(text, sizeof text, file.get())) {
+    if (text[0] == ' ' || text[0] == ';') continue;
+    if (!std::strstr(text, key)) continue;
+    text[std::strcspn(text, "\n")] = '\0';
+    CopyTruncated(record, kRecordSize, text);
+    return;
+  }
+}
+
 }  // namespace
+
+void LoadTestPosition(const char* id) {
+  StopSearchForChange();
+  char record[kRecordSize];
+  FindTestRecord(id, record);
+  ShowMessage(record);
+  if (std::strlen(record) > 8) {
+    char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], epd_id[kEpdId], ce[kEpdCe], c0[kEpdC0];
+    Parse_EPD(record, fen, bm, am, epd_id, ce, c0);
+    SetPosition(&CTD->pos, fen);
+  }
+  ShowBoard(&CTD->pos);
+  HashClear();
+}
 
 void LoadGame(const char* file, const char* selector) {
   ShowMessageF("loading %s, tag %s\n", file, selector);

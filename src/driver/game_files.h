@@ -1,5 +1,6 @@
 // The console's game files: "load" replays one game of a PGN file on the
-// game position, "save" appends the game played so far to "tmp.pgn".
+// game position, "save" appends the game played so far to "tmp.pgn", and
+// "get" sets a test position from "test.epd".
 //
 // The reader is deliberately small: tag lines are skipped (except the FEN
 // tag, which sets the start position), brace comments are left out even
@@ -18,6 +19,10 @@ inline constexpr char kSavedGamesFile[] = "tmp.pgn";
 // game), empty (the first game) or a text (the game in which the first line
 // containing it occurs).
 void LoadGame(const char* file, const char* selector);
+// Sets the position of the record of "test.epd" whose id is `id` (the
+// record is printed; an empty line when there is none, and the position
+// stays), then clears the transposition table.
+void LoadTestPosition(const char* id);
 // Appends the game from its first position to "tmp.pgn"; the game record
 // is not changed.
 void SaveGame();

@@ -8,9 +8,7 @@
 #include <sstream>
 
 #include "board/makemove.h"
-#include "driver/console.h"
-#include "driver/main_loop.h"
-#include "driver_fixture.h"
+#include "console_fixture.h"
 
 namespace {
 
@@ -37,23 +35,11 @@ constexpr char kAfterGame1[] = "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNB
 constexpr char kAfterGame2[] = "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/2N5/PP2PPPP/R1BQKBNR b KQkq -";
 constexpr char kAfterGame3[] = "rnb1kbnr/ppp1pppp/8/3q4/8/2N5/PPPP1PPP/R1BQKBNR b KQkq -";
 
-class GameFilesTest : public DriverTest {
+class GameFilesTest : public ConsoleTest {
  protected:
   void SetUp() override {
-    DriverTest::SetUp();
-    PBlock.uci_mode = 0;
-    selfplay = 0;
+    ConsoleTest::SetUp();
     ScratchWorkDir::Write("games.pgn", kThreeGames);
-  }
-
-  static std::string Epd() {
-    char epd[128];
-    MakeEPD(&CTD->pos, epd);
-    return epd;
-  }
-
-  static std::vector<std::string> Run(const std::string& command) {
-    return Printed([&] { ProcessConsole(command.c_str()); });
   }
 
   static std::string FileText(const std::string& name) {
@@ -190,6 +176,16 @@ TEST_F(GameFilesTest, RealFilesWithMateSignsAnnotationsAndAByteOrderMark) {
   ScratchWorkDir::Write("marks.pgn", "[Event \"m\"]\n1. e4!? e5?! 2. Qh5!! Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n");
   Run("load marks.pgn");
   EXPECT_EQ(Epd(), "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq -");
+}
+
+TEST_F(GameFilesTest, GetWithoutTestFileKeepsThePosition) {
+  Run("e4");
+  const std::string before = Epd();
+  auto lines = Run("get BK.01");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], before);
+  EXPECT_EQ(Epd(), before);
 }
 
 }  // namespace

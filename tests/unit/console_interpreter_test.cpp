@@ -5,33 +5,11 @@
 
 #include <cstring>
 
-#include "board/makemove.h"
-#include "driver/console.h"
-#include "eval/evaluate.h"
+#include "console_fixture.h"
 #include "driver/console_commands.h"
-#include "driver/main_loop.h"
-#include "driver_fixture.h"
+#include "eval/evaluate.h"
 
 namespace {
-
-class ConsoleTest : public DriverTest {
- protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    PBlock.uci_mode = 0;
-    selfplay = 0;
-  }
-
-  static std::string Epd() {
-    char epd[128];
-    MakeEPD(&CTD->pos, epd);
-    return epd;
-  }
-
-  static std::vector<std::string> Run(const std::string& command) {
-    return Printed([&] { ProcessConsole(command.c_str()); });
-  }
-};
 
 TEST_F(ConsoleTest, LineSplitsIntoBoundedWords) {
   ConsoleLine line;
