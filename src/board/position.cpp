@@ -65,6 +65,15 @@ void ResetHistory(ThreadRecord* r) {
 
 int IsPlayable(const Position* pos) { return Playable(*pos) ? 1 : 0; }
 
+int EnPassantPossible(const Position* pos, int sq) {
+  if (sq < 0 || sq >= 64) return 0;
+  // White to move: a black pawn has just gone from sq + 8 to sq - 8.
+  int up = pos->stm == kWhite ? 8 : -8;
+  if (RankOf(sq) != (pos->stm == kWhite ? 5 : 2)) return 0;
+  return pos->board[sq] == 0 && pos->board[sq + up] == 0 &&
+         pos->board[sq - up] == PieceCode(pos->stm ^ 1, kPawn);
+}
+
 void ComputeKeys(const Position* pos, u64* key, u64* pawn_key) {
   u64 k = 0, pk = 0;
   for (int sq = 0; sq < 64; ++sq) {
@@ -121,6 +130,9 @@ int SetPosition(Position* pos, const char* text) {
   if (s - ep_field == 2 && ep_field[0] >= 'a' && ep_field[0] <= 'h' &&
       (ep_field[1] == '3' || ep_field[1] == '6'))
     p.ep = static_cast<u8>((ep_field[0] - 'a') + 8 * (ep_field[1] - '1'));
+  // A square no pawn can have passed would let a capture there remove a
+  // piece that is not a pawn: such a field means no en-passant square.
+  if (p.ep != kNoSquare && !EnPassantPossible(&p, p.ep)) p.ep = kNoSquare;
 
   if (!Playable(p)) {
     char line[256];

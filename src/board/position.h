@@ -53,6 +53,11 @@ int SetPosition(Position* pos, const char* text);
 // pawn on the first or last rank, no kind counted past its signature bits.
 int IsPlayable(const Position* pos);
 
+// 1 when `sq` can be the en-passant square of the position: on the sixth rank
+// of the side to move, empty, with an enemy pawn in front of it that came
+// from the (empty) square behind it.
+int EnPassantPossible(const Position* pos, int sq);
+
 // Writes the four FEN fields (placement, side, castling, en passant) into buf
 // (at least 90 bytes).
 void MakeEPD(const Position* pos, char* buf);

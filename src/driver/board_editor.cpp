@@ -116,6 +116,8 @@ void FinishEdit(Position* pos) {
   // squares from the placement itself.
   for (int c = 0; c < 2; ++c)
     if (pos->bb[c][kKing]) pos->ksq[c] = static_cast<u8>(Lsb(pos->bb[c][kKing]));
+  // Edits can leave an en-passant square that no pawn could have passed.
+  if (!EnPassantPossible(pos, pos->ep)) pos->ep = kNoSquare;
   ComputeKeys(pos, &pos->key, &pos->pawn_key);
 }
 
@@ -132,7 +134,8 @@ void EditBoard() {
 
   FinishEdit(&edit.pos);
   if (!IsPlayable(&edit.pos)) {
-    ShowMessage("Illegal position - edit ignored: each side needs one king, and no pawn may stand on the first or last rank");
+    ShowMessage(
+        "Illegal position - edit ignored: each side needs one king, and no pawn may stand on the first or last rank");
   } else {
     ThreadRecord* game = CTD;
     game->pos = edit.pos;

@@ -1,7 +1,6 @@
 #include "driver/console.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 

@@ -51,7 +51,7 @@ void ConsolePv(const ConsoleLine& line) {
 
   char text[kPvTextSize] = "";
   std::size_t used = 0;
-  for (int ply = first; ply >= 1 && ply < kMaxPly && pv[ply]; ++ply) {
+  for (int ply = first; ply >= 1 && ply < kMaxPly && pv[ply] && HistoryRoom(pos) > 0; ++ply) {
     char s[4][16];
     GenMoveStrings(pos, pv[ply], s[0], s[1], s[2], s[3]);
     const int n = std::snprintf(text + used, sizeof text - used, "%s ", s[1]);

@@ -33,14 +33,12 @@ int RunJob(int mode) {
       Play();
       break;
     case kRunAnalyzeEpd:
-      Analyze_EPD_File();
-      break;
+      return Analyze_EPD_File();
     case kRunScanPgn1:
     case kRunScanPgn1 + 1:
     case kRunScanPgn1 + 2:
     case kRunScanPgn1 + 3:
-      Scan_PGN_File(PBlock.pgn_file, mode - kRunScanPgn1 + 1);
-      break;
+      return Scan_PGN_File(PBlock.pgn_file, mode - kRunScanPgn1 + 1);
     case kRunBench:
     case kRunBench2:
       Bench(20);
@@ -55,8 +53,7 @@ int RunJob(int mode) {
       // By default each position gets a quiescence search only.
       if (SearchData.depth_limit > 10) SearchData.depth_limit = 0;
       PBlock.noise = 9999;
-      Process_EPD_File(PBlock.epd_file);
-      break;
+      return Process_EPD_File(PBlock.epd_file);
     case kRunMatch:
     case kRunMakeConfig:
     default:

@@ -1,4 +1,106 @@
-// Placeholder until the EPD filter lands: the job does nothing.
 #include "tools/epd_filter.h"
 
-void Process_EPD_File(const char*) {}
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/makemove.h"
+#include "board/position.h"
+#include "driver/input.h"
+#include "driver/output.h"
+#include "driver/program_state.h"
+#include "search/info.h"
+#include "search/records.h"
+#include "search/root.h"
+#include "search/timecontrol.h"
+#include "tools/epd_record.h"
+#include "tools/tool_files.h"
+
+namespace {
+
+constexpr int kLineRoom = 254;  // lines of at most 253 characters
+constexpr char kOutputName[] = "tune_new.epd";
+
+// The game result after the first " gr " of the line, read from at most 15
+// characters up to the first ';'.
+float ReadResult(const char* gr) {
+  char text[16];
+  std::size_t n = 0;
+  for (const char* s = gr + 4; *s && *s != ';' && n < sizeof text - 1; ++s) text[n++] = *s;
+  text[n] = '\0';
+  return static_cast<float>(std::strtod(text, nullptr));
+}
+
+// true when the evaluation does not contradict the result.
+bool Plausible(int ce, float gr) {
+  if (!(gr >= 0 && gr <= 1)) return false;  // also a result that is not a number
+  if (ce < -1200 || ce > 1200) return false;
+  if (gr == 1.0f && ce < -100) return false;
+  if (gr == 0.0f && ce > 100) return false;
+  if (gr == 0.5f && std::abs(ce) > 250) return false;
+  return true;
+}
+
+}  // namespace
+
+int Process_EPD_File(const char* path) {
+  SearchRecord& sd = SearchData;
+  FileHandle in(std::fopen(path, "r"));
+  if (!in) return 0;
+  if (InputIsOutput(path, {kOutputName})) return 1;
+  FileHandle out(std::fopen(kOutputName, "w"));
+  if (!out) return 0;
+  ShowMessage("Creating file tune_new.epd");
+  sd.use_hash = 0;
+
+  int searched = 0;
+  int written = 0;
+  bool quit = false;
+  char line[kLineRoom];
+  char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce_text[kEpdCe], c0[kEpdC0];
+  while (!quit && ReadBoundedLine(in.get(), line, sizeof line)) {
+    if (line[0] == ';' || line[0] == '#' || line[0] == ' ') continue;
+    Parse_EPD(line, fen, bm, am, id, ce_text, c0);
+    if (!ce_text[0]) continue;
+    int ce = static_cast<int>(std::clamp(std::strtol(ce_text, nullptr, 10), -100000L, 100000L));
+
+    const char* gr_at = std::strstr(line, " gr ");
+    // A record the board cannot take as written ends the job, also when it
+    // would not have been used.
+    if (SetPosition(&CTD->pos, fen) != 0) {
+      EchoLine(line);
+      break;
+    }
+    if (!gr_at) continue;
+    float gr = ReadResult(gr_at);
+    if (!Plausible(ce, gr)) continue;
+
+    ++searched;
+    PrepareNewSearch();
+    SearchIterations();
+    Collect();
+    if (sd.n_threads && ThreadData[0]) sd.root_eval = ThreadData[0]->root_eval;
+    if (searched % 256 == 255) {
+      SearchTimecheck();
+      UserInput();
+    }
+    quit = PBlock.quit != 0;
+    sd.mode = kModeIdle;
+
+    const int score = sd.best_score;
+    if (sd.root_eval < -9000 || score < -1200 || score > 1200) continue;
+    int n = 0;
+    while (n + 1 < kMaxPly && sd.pv[n + 1] != kNullMove) MakeMove(&CTD->pos, sd.pv[++n]);
+    char epd[128];
+    MakeEPD(&CTD->pos, epd);
+    if (n % 2 == 1) {
+      ce = -ce;
+      gr = 1.0f - gr;
+    }
+    if (written % 4096 == 0) std::printf(" n= %d\n", written);
+    std::fprintf(out.get(), "%s ce %d; gr %0.1f;\n", epd, ce, gr);
+    ++written;
+  }
+  return 0;
+}

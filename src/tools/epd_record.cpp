@@ -1,7 +1,76 @@
-// Placeholder until the EPD reader lands: every output stays empty.
 #include "tools/epd_record.h"
 
-int Parse_EPD(const char*, char* fen, char* bm, char* am, char* id, char* ce, char* c0) {
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kOpcodeRoom = 63;   // longest opcode that can match
+constexpr std::size_t kOperandRoom = 255;  // characters of an operand collected
+
+// Copies text[0..n) into dst (`size` bytes), cut to fit.
+void CopyCut(char* dst, std::size_t size, const char* text, std::size_t n) {
+  if (n > size - 1) n = size - 1;
+  std::memcpy(dst, text, n);
+  dst[n] = '\0';
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0) {
   fen[0] = bm[0] = am[0] = id[0] = ce[0] = c0[0] = '\0';
+
+  // The FEN: everything before the fourth blank (the whole line, without
+  // its line end, when there are fewer).
+  const char* p = line;
+  for (int blanks = 0; *p; ++p)
+    if (*p == ' ' && ++blanks == 4) break;
+  std::size_t fen_len = static_cast<std::size_t>(p - line);
+  while (fen_len > 0 && IsLineEnd(line[fen_len - 1])) --fen_len;
+  CopyCut(fen, kEpdFen, line, fen_len);
+
+  // The FEN move counters, when present, are passed over.
+  while (*p == ' ' || (*p >= '0' && *p <= '9')) ++p;
+
+  struct Field {
+    const char* opcode;
+    char* out;
+    std::size_t size;
+  };
+  const Field fields[] = {{"bm", bm, kEpdBm}, {"am", am, kEpdAm}, {"id", id, kEpdId},
+                          {"ce", ce, kEpdCe}, {"c0", c0, kEpdC0}};
+
+  for (;;) {
+    while (*p == ' ') ++p;
+    // A lone ';' (as some suites write one right after the FEN) is an empty
+    // operation and is passed over.
+    if (*p == ';') {
+      ++p;
+      continue;
+    }
+    const char* end = std::strchr(p, ';');
+    if (*p == '\0' || !end) break;  // an operation without its ';' is lost
+
+    const char* blank = static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(end - p)));
+    const char* opcode_end = blank ? blank : end;
+    const std::size_t opcode_len = static_cast<std::size_t>(opcode_end - p);
+
+    const char* operand = opcode_end;
+    const char* operand_end = end;
+    while (operand < operand_end && *operand == ' ') ++operand;
+    while (operand_end > operand && operand_end[-1] == ' ') --operand_end;
+    std::size_t operand_len = static_cast<std::size_t>(operand_end - operand);
+    if (operand_len > kOperandRoom) operand_len = kOperandRoom;
+
+    if (opcode_len <= kOpcodeRoom) {
+      for (const Field& f : fields) {
+        if (std::strlen(f.opcode) == opcode_len && std::memcmp(f.opcode, p, opcode_len) == 0)
+          CopyCut(f.out, f.size, operand, operand_len);
+      }
+    }
+    p = end + 1;
+  }
   return 1;
 }

@@ -1,4 +1,355 @@
-// Placeholder until the PGN scanner lands: the job does nothing.
 #include "tools/pgn_scanner.h"
 
-void Scan_PGN_File(const char*, int) {}
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "driver/options.h"
+#include "platform/bitops.h"
+#include "search/records.h"
+#include "tools/tool_files.h"
+
+namespace {
+
+constexpr std::size_t kCommentRoom = 3999;     // comment text kept per move
+constexpr std::size_t kCommentExamined = 511;  // of which the score reader looks at
+constexpr std::size_t kEpdTextRoom = 63;       // "... bm Nf3;" texts: 62 characters
+
+i16 ClampScore(long long v) { return static_cast<i16>(std::clamp<long long>(v, -32768, 32767)); }
+
+// Pawns written as a decimal ("+0.35", "-12", "1.239") in centipawns,
+// truncated toward zero.  The digits are read exactly, so 0.29 gives 29
+// (a binary floating-point product would give 28.999... and truncate to 28).
+long long Centipawns(const char* s) {
+  while (*s == ' ') ++s;
+  bool negative = false;
+  if (*s == '+' || *s == '-') negative = *s++ == '-';
+  long long v = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) v = std::min(v * 10 + (*s - '0'), 1000000LL);
+  v *= 100;
+  if (*s == '.') {
+    ++s;
+    for (int scale = 10; scale > 0 && *s >= '0' && *s <= '9'; scale /= 10, ++s) v += (*s - '0') * scale;
+  }
+  return negative ? -v : v;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Four FEN fields of the game position.
+void GameEpd(char* buf) { MakeEPD(&CTD->pos, buf); }
+
+// "<fen> <opcode> <move>;" cut to 62 characters (out: kEpdTextRoom bytes).
+void EpdText(char* out, const char* fen, const char* opcode, const char* move) {
+  char full[192];
+  std::snprintf(full, sizeof full, "%s %s %s;", fen, opcode, move);
+  full[kEpdTextRoom - 1] = '\0';
+  std::memcpy(out, full, kEpdTextRoom);
+}
+
+// Mode 1: the annotated listing; moves whose opponent's score jumps after
+// them are marked " ? " (with an "am" record) and the move that follows
+// them " ! " (with a "bm" record, also written to second_out).
+void WriteListing(std::FILE* out, std::FILE* second_out, const PgnMove* moves, int count) {
+  Position* pos = &CTD->pos;
+  bool marked = false;
+  for (int i = 0; i < count; ++i) {
+    Move move;
+    if (!IsValidMove(moves[i].text, &move)) break;
+    char fen[128];
+    GameEpd(fen);
+    char prefix[16];
+    if (i % 2 == 0)
+      std::snprintf(prefix, sizeof prefix, "%3d. ", i / 2 + 1);
+    else
+      std::snprintf(prefix, sizeof prefix, "     ");
+    const int score = moves[i].score;
+    const int shown = i % 2 ? -score : score;
+
+    char comment[256] = "";
+    char text[kEpdTextRoom];
+    if (score >= -9999) {
+      std::snprintf(comment, sizeof comment, "%6.2f", shown * 0.01);
+      if (marked) {
+        EpdText(text, fen, "bm", moves[i].text);
+        std::strcat(comment, " ! ");
+        std::strcat(comment, text);
+        std::fprintf(second_out, "%s\n", text);
+      }
+    }
+    bool bad = false;
+    if (i > 12 && i < count - 10) {
+      const int p = moves[i - 1].score;
+      const int q = moves[i + 7].score;
+      if (p >= -999 && p <= 249 && q >= -999) {
+        const int d = std::abs(p) / 10;
+        bad = moves[i + 1].score - p > d + 30 && moves[i + 3].score - p > d + 30 && q - p > d + 50;
+      }
+    }
+    if (bad) {
+      EpdText(text, fen, "am", moves[i].text);
+      std::strcat(comment, " ? ");
+      std::strcat(comment, text);
+    }
+    marked = bad;
+    std::fprintf(out, "%s %-6s  {%s}\n", prefix, moves[i].text, comment);
+    MakeMove(pos, move);
+  }
+  std::fputs("\n", out);
+}
+
+// Mode 2: quiet positions from ply 16 on, labelled with the game result.
+int WriteTraining(std::FILE* out, const PgnMove* moves, int count, int result) {
+  Position* pos = &CTD->pos;
+  const double white_result = result == 0 ? 1.0 : result == 1 ? 0.0 : 0.5;
+  int written = 0;
+  for (int i = 0; i < count - 6 && i <= 220; ++i) {
+    Move move;
+    if (!IsValidMove(moves[i].text, &move)) break;
+    const int s = moves[i].score;
+    if (i >= 16 && pos->cnt50 <= 20 && s >= -4999 && s <= 4999 && !InCheck(pos, pos->stm)) {
+      char fen[128];
+      GameEpd(fen);
+      std::fprintf(out, "%s bm %s; ce %d; gr %0.1f;\n", fen, moves[i].text, s,
+                   pos->stm ? 1.0 - white_result : white_result);
+      ++written;
+    }
+    MakeMove(pos, move);
+  }
+  return written;
+}
+
+// Mode 3: positions from the start until a score leaves +-500.
+int WriteScored(std::FILE* out, const PgnMove* moves, int count) {
+  Position* pos = &CTD->pos;
+  int written = 0;
+  for (int i = 0; i < count; ++i) {
+    Move move;
+    if (!IsValidMove(moves[i].text, &move)) break;
+    const int s = moves[i].score;
+    if (i <= 200 && !InCheck(pos, pos->stm)) {
+      char fen[128];
+      GameEpd(fen);
+      std::fprintf(out, "%s bm %s; ce %d;\n", fen, moves[i].text, s);
+      ++written;
+    }
+    MakeMove(pos, move);
+    if (std::abs(s) > 500) break;
+  }
+  return written;
+}
+
+// Mode 4: rook and pawn against rook, labelled with the result for the side to move.
+int WriteRookEndings(std::FILE* out, const PgnMove* moves, int count, int result) {
+  Position* pos = &CTD->pos;
+  int written = 0;
+  for (int i = 0; i < count; ++i) {
+    Move move;
+    if (!IsValidMove(moves[i].text, &move)) break;
+    if (pos->npm[0] == 5 && pos->npm[1] == 5 && PopCount(pos->bb[0][kPawn] | pos->bb[1][kPawn]) == 1) {
+      const double won = result == 2 ? 0.5 : (result == 0) == (pos->stm == kWhite) ? 1.0 : 0.0;
+      char fen[128];
+      GameEpd(fen);
+      std::fprintf(out, "%s bm %s; ce %d; tune %0.5f;\n", fen, moves[i].text, moves[i].score, won);
+      ++written;
+    }
+    MakeMove(pos, move);
+  }
+  return written;
+}
+
+// The stream state of a scan: the current game's moves, the comment being
+// gathered, and the counters.
+struct Scan {
+  std::FILE* main_out = nullptr;
+  std::FILE* second_out = nullptr;
+  int mode = 0;
+  PgnMove moves[kMaxGameMoves];
+  int count = 0;
+  bool token_dropped = false;  // the last move token did not fit the game's list
+  int result = 2;
+  int depth = 0;
+  char comment[kCommentRoom + 1];
+  std::size_t comment_len = 0;
+  bool skip = false;
+  int games = 0;
+  int positions = 0;
+
+  void ClearComment() {
+    comment_len = 0;
+    comment[0] = '\0';
+  }
+
+  void FlushGame() {
+    if (count == 0) return;
+    int written = 0;
+    ProcessGame(main_out, second_out, moves, count, mode, result, &written);
+    positions += written;
+    ClearComment();
+    depth = 0;
+  }
+
+  void TagLine(const std::string& line) {
+    FlushGame();
+    if (mode == 1) {
+      std::fputs(line.c_str(), main_out);
+      if (line.find("Round ") != std::string::npos) std::fprintf(main_out, "[Tag \"game_%d\"]\n", games);
+    }
+    auto has = [&line](const char* text) { return line.find(text) != std::string::npos; };
+    if (has("Event ")) {
+      ++games;
+      if (games % 100 == 0) std::printf("game %d\n", games);
+      skip = false;
+    } else if (has("White ") || has("Black ")) {
+    } else if (has("Result ")) {
+      const std::size_t open = line.find('"');
+      const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+      const std::string value = open == std::string::npos ? line : line.substr(open + 1, close - open - 1);
+      result = value.find("1-0") != std::string::npos ? 0 : value.find("0-1") != std::string::npos ? 1 : 2;
+    } else if (has("unterminated") || has("time forfeit") || has("abandoned")) {
+      skip = true;
+    }
+    count = 0;
+    token_dropped = false;
+  }
+
+  // A closing brace: the comment's score goes to the move before it.
+  void EndComment() {
+    if (count > 0 && !token_dropped) {
+      char text[kCommentExamined + 1];
+      const std::size_t n = std::min(comment_len, kCommentExamined);
+      std::memcpy(text, comment, n);
+      text[n] = '\0';
+      moves[count - 1].score = CommentScore(text, count % 2 == 0);
+    }
+  }
+
+  void MoveText(const std::string& line) {
+    const char* s = line.c_str();
+    const char* end = s + line.size();
+    while (s < end) {
+      const char c = *s;
+      if (c == '{') {
+        ++depth;
+      } else if (c == '}') {
+        // A stray closing brace outside any comment is ignored.
+        if (depth > 0 && --depth == 0) EndComment();
+      } else if (depth > 0) {
+        if (comment_len < kCommentRoom) {
+          comment[comment_len++] = c == '\n' ? ' ' : c;
+          comment[comment_len] = '\0';
+        }
+      } else if (IsLetter(c)) {
+        const char* t = s;
+        while (s < end && *s != ' ' && *s != '\n' && *s != '\0') ++s;
+        token_dropped = count >= kMaxGameMoves;
+        if (!token_dropped) {
+          PgnMove& m = moves[count++];
+          const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(s - t), sizeof m.text - 1);
+          std::memcpy(m.text, t, n);
+          m.text[n] = '\0';
+          m.score = kNoComment;
+        }
+        ClearComment();
+        continue;
+      }
+      ++s;
+    }
+  }
+};
+
+}  // namespace
+
+i16 CommentScore(const char* comment, bool black_moved) {
+  if (std::strstr(comment, "book")) return 0;
+  if (const char* eval = std::strstr(comment, "eval ")) {
+    const char* v = eval + 5;
+    const std::size_t n = std::strcspn(v, ",");
+    if (n == 0) return kNoScore;
+    char number[32];
+    const std::size_t k = std::min(n, sizeof number - 1);
+    std::memcpy(number, v, k);
+    number[k] = '\0';
+    const long long x = std::clamp<long long>(std::strtoll(number, nullptr, 10), -100000, 100000);
+    return ClampScore(black_moved ? -x : x);
+  }
+  if (const char* slash = std::strchr(comment, '/')) {
+    const char* w = slash;
+    while (w > comment && w[-1] != ' ') --w;
+    const std::string word(w, slash);
+    if (word.find("-M") != std::string::npos) return -9000;
+    if (word.find("+M") != std::string::npos) return 9000;
+    return ClampScore(Centipawns(word.c_str()));
+  }
+  return kNoScore;
+}
+
+void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* moves, int count, int mode,
+                 int result, int* positions) {
+  SetPosition(&CTD->pos, fen_opn);
+  *positions = 0;
+  switch (mode) {
+    case 1:
+      WriteListing(main_out, second_out, moves, count);
+      break;
+    case 2:
+      *positions = WriteTraining(main_out, moves, count, result);
+      break;
+    case 3:
+      *positions = WriteScored(main_out, moves, count);
+      break;
+    case 4:
+      *positions = WriteRookEndings(main_out, moves, count, result);
+      break;
+    default:
+      break;
+  }
+}
+
+int Scan_PGN_File(const char* path, int mode) {
+  if (mode < 1 || mode > 4) return 0;
+  const char* main_name = mode == 1 ? "tmp.pgn" : "tmp.epd";
+  FileHandle in(std::fopen(path, "r"));
+  if (!in) return 0;
+  // Only the listing mode writes refutations; the other modes leave an
+  // earlier "tmpX.epd" alone.
+  if (mode == 1 ? InputIsOutput(path, {main_name, "tmpX.epd"}) : InputIsOutput(path, {main_name})) return 1;
+  FileHandle main_out(std::fopen(main_name, "w"));
+  if (!main_out) return 0;
+  FileHandle second_out;
+  if (mode == 1) {
+    second_out.reset(std::fopen("tmpX.epd", "w"));
+    if (!second_out) return 0;
+  }
+  Personality.Log = 0;
+
+  auto scan = std::make_unique<Scan>();
+  scan->main_out = main_out.get();
+  scan->second_out = second_out.get();
+  scan->mode = mode;
+  scan->ClearComment();
+
+  std::string line;
+  bool first = true;
+  while (ReadWholeLine(in.get(), line)) {
+    // A UTF-8 byte-order mark before the first tag is not part of it.
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    first = false;
+    if (line.size() >= 1 && line[0] == '[' && (line.size() < 2 || line[1] != '%'))
+      scan->TagLine(line);
+    else if (!scan->skip)
+      scan->MoveText(line);
+  }
+  scan->FlushGame();
+  std::fputs("\n", main_out.get());
+  main_out.reset();
+  second_out.reset();
+  std::printf("games= %d, positions= %d\n", scan->games, scan->positions);
+  return 0;
+}

@@ -1,7 +1,51 @@
-// PGN scanner (switches "-scan_pgn1" to "-scan_pgn4"): replays the games of a
-// PGN file whose move comments carry engine scores and writes them as EPD
-// records or as an annotated PGN, by mode.
+// PGN scanner (switches "-scan_pgn1" to "-scan_pgn4").
+//
+// Reads a PGN file of engine games whose move comments carry the mover's
+// score ("{+0.35/14 1.2s}", "{book}", "{... eval -23, ...}"), collects each
+// game's moves with their scores and replays the game from the start
+// position, writing by mode:
+//   1  "tmp.pgn": the tag lines and an annotated move list (scores from
+//      White's view, bad moves marked " ? ", their refutations " ! "); the
+//      refutations also go to "tmpX.epd" as test positions;
+//   2  "tmp.epd": training positions from ply 16 on with move, score and
+//      game result;
+//   3  "tmp.epd": positions from the start with move and score until the
+//      score leaves +-500;
+//   4  "tmp.epd": rook-and-pawn against rook positions with move, score and
+//      the result as a "tune" value.
+// The scanner is a character stream machine (brace depth, move tokens,
+// comment text), so moves and comments may be split over lines freely.  A
+// game is replayed only as far as its moves are readable: the first move
+// text that names no legal move ends it.  Games whose tags say
+// "unterminated", "time forfeit" or "abandoned" are skipped.
 #pragma once
 
-// Scans the PGN file at `path` in mode 1 to 4.
-void Scan_PGN_File(const char* path, int mode);
+#include <cstdio>
+
+#include "board/types.h"
+
+// One recorded move: its text as written (cut to 7 characters) and the
+// mover's score in centipawns, or one of the special scores below.
+struct PgnMove {
+  char text[8];
+  i16 score;
+};
+
+inline constexpr i16 kNoComment = -30000;   // no comment followed the move
+inline constexpr i16 kNoScore = -29999;     // a comment without a readable score
+inline constexpr int kMaxGameMoves = 800;   // moves recorded per game
+
+// The score a comment gives the move it follows.  `black_moved` is true for
+// a move of Black ("eval " comments are from White's view).
+i16 CommentScore(const char* comment, bool black_moved);
+
+// Replays one game and writes its lines by mode to `main_out` (and, in mode
+// 1, refutations to `second_out`); *positions is set to the number of EPD
+// lines written (0 in mode 1).  result: 0 White won, 1 Black won, 2 other.
+void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* moves, int count, int mode,
+                 int result, int* positions);
+
+// Scans the PGN file at `path` in mode 1 to 4.  Returns the program's exit
+// code: 1 when `path` is one of the job's output files (nothing is done
+// then), else 0.
+int Scan_PGN_File(const char* path, int mode);

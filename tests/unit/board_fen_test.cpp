@@ -90,6 +90,11 @@ TEST(Fen, MalformedTextIsHandledSafely) {
       {"4k3/8/8/8/8/8/8/4K3 w - -8", 0, kept},
       {"4k3/8/8/8/8/8/8/4K3 w - e4", 0, kept},
       {"4k3/8/8/8/8/8/8/4K3 w - z6", 0, kept},
+      {"4k3/8/8/8/8/8/8/4K3 w - e6", 0, kept},                  // no pawn passed e6
+      {"4k3/8/8/4P3/8/8/8/4K3 w - e6", 0, "4k3/8/8/4P3/8/8/8/4K3 w - -"},  // not a black pawn
+      {"4k3/4p3/8/4p3/8/8/8/4K3 w - e6", 0, "4k3/4p3/8/4p3/8/8/8/4K3 w - -"},  // e7 still occupied
+      {"4k3/8/8/4p3/8/8/8/4K3 b - e6", 0, "4k3/8/8/4p3/8/8/8/4K3 b - -"},  // wrong side
+      {"4k3/8/8/4p3/8/8/8/4K3 w - e6", 0, "4k3/8/8/4p3/8/8/8/4K3 w - e6"},
       {"4k3/8/8/8/8/8/8/4K3 w - e", 0, kept},
       {"4k3/8/8/8/8/8/8/4K3PPPPPPPP w - -", 0, kept},           // a ninth file and more
       {"4k3/8/8/8/8/8/8/4K3/PPPPPPPP/pppp w - -", 0, kept},     // a ninth and tenth rank

@@ -7,6 +7,7 @@
 
 #include "console_fixture.h"
 #include "driver/console_commands.h"
+#include "eval/evaluate.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ TEST_F(ConsoleTest, PerftRefusesDepthsBelowOne) {
 
 TEST_F(ConsoleTest, TuneKeepsItsOwnCopiesOfTheNamesGiven) {
   ScratchWorkDir dir;  // no "tune.epd": the trainer returns at once
+  EvalInit();          // "tune" evaluates the console position once
   Run("tune");
   EXPECT_EQ(PBlock.tune_count, 0);
   {

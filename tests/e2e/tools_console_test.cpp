@@ -1,0 +1,55 @@
+// The offline tools as the console reaches them: "get" reads a record of
+// "test.epd" through the EPD reader, and "tune" runs the trainer in its
+// counting mode on "tune.epd" until "quit".
+#include <gtest/gtest.h>
+
+#include "console_session.h"
+#include "tools_job.h"
+
+namespace {
+
+TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
+  JobDir dir;
+  dir.Write("test.epd",
+            "; a comment that names id \"two\"\n"
+            "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5; id \"one\";\n"
+            "8/8/8/3pP3/8/8/8/4K2k w - d6 5 40 bm exd6; id \"two\";\n");
+  auto e = StartConsole({}, dir.Path());
+  auto lines = Console(*e, {"get two"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "8/8/8/3pP3/8/8/8/4K2k w - d6 5 40 bm exd6; id \"two\";");
+  // The move counters after the FEN are not part of the position.
+  EXPECT_EQ(LastBoardEpd(lines), "8/8/8/3pP3/8/8/8/4K2k w - d6");
+  lines = Console(*e, {"get one"});
+  EXPECT_EQ(LastBoardEpd(lines), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -");
+  QuitConsole(*e);
+}
+
+TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
+  JobDir dir;
+  // Five usable positions a pass; the comment and the evaluation beyond
+  // 5000 are not counted.
+  const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -";
+  std::string text = "# training positions\n";
+  for (int ce : {-40, 0, 12, 5001, 90, 300}) text += fen + " ce " + std::to_string(ce) + "; gr 0.5;\n";
+  dir.Write("tune.epd", text);
+  auto e = StartConsole({}, dir.Path());
+  // The trainer looks at the input every 8000 positions; "quit" waits there.
+  e->Send("tune mtl_pawn");
+  e->Send("quit");
+  bool done = false;
+  const auto lines = e->ReadUntil("done!", kJobTimeout, &done);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(e->WaitExit(kJobTimeout), 0);
+  EXPECT_EQ(CountStarting(lines, "Training using tune.epd, " + std::to_string(text.size()) + " bytes ..."), 1);
+  // 7999 positions at five a pass: the 1600th pass was running.
+  const auto passes = WithPrefix(lines, "pass = ");
+  ASSERT_EQ(passes.size(), 1599u);
+  EXPECT_EQ(passes.back(), "pass = 1600, rewinding EPD file");
+  const auto errors = WithPrefix(lines, "avg err= ");
+  ASSERT_EQ(errors.size(), 1599u);
+  EXPECT_EQ(errors.front(), "avg err= 0.00000");
+  EXPECT_TRUE(Contains(lines, "done."));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The EPD test-suite analysis run as "-anepd": scoring of "bm", "am" and
+// "c0", the lines of "analysis.epd", the summary (also for a file without
+// positions), records that cannot be used, overlong lines, an input that is
+// the output, the Bratko-Kopec suite at a small depth, and "quit".
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+
+#include "test_support.h"
+#include "tools_job.h"
+#include "uci_session.h"
+
+namespace {
+
+// Mate by promotion, named twice in "bm" and with a points list; a move to
+// avoid; a record whose castling rights do not fit (passed over); lines
+// that are not records; a mate in one after the FEN move counters.
+constexpr char kSuite[] =
+    "# scoring cases\n"
+    "k7/2P5/1K6/8/8/8/8/8 w - - bm c8=Q c8Q; c0 \"c8Q=10, c8R=5, Kc6=3\"; id \"promotion\";\n"
+    "4k3/8/8/8/8/8/3q4/3QK3 w - - am Kf1; id \"avoid\";\n"
+    "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - bm Kd2; id \"rights that do not fit\";\n"
+    ";short\n"
+    " 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"indented\";\n"
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 bm Rd8; c0 \"Rd8=4, Rd7=1\"; id \"mate in one\";\n";
+
+TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
+  JobDir dir;
+  dir.Write("suite.epd", kSuite);
+  const auto out = RunJob(dir, {"-d", "4", "-anepd", "suite.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_TRUE(Contains(out.lines, "Analyzing suite.epd..."));
+  EXPECT_EQ(CountStarting(out.lines, "pos= "), 3);
+  EXPECT_TRUE(Contains(out.lines, "pos= 3"));
+  EXPECT_EQ(CountStarting(out.lines, "Illegal EPD - "), 1);
+  EXPECT_EQ(CountStarting(out.lines, "move= c7c8"), 1);
+  EXPECT_EQ(CountStarting(out.lines, "move= d1d8, time= "), 1);
+  // A move named twice counts once; c0 gives the points of the move played
+  // and the best points of each list.
+  EXPECT_TRUE(Contains(out.lines, "3 / 3 correct best moves"));
+  EXPECT_TRUE(Contains(out.lines, "score= 14 / 14"));
+
+  const auto lines = SplitLines(dir.Read("analysis.epd"));
+  ASSERT_EQ(lines.size(), 3u);
+  // The engine's move with its promotion letter, and the searched score.
+  EXPECT_EQ(lines[0], "k7/2P5/1K6/8/8/8/8/8 w - - bm c7c8q; ce 9998;");
+  // Either capture of the checking queen.
+  char move[8];
+  int ce;
+  EXPECT_TRUE(ScanWhole(lines[1], "4k3/8/8/8/8/8/3q4/3QK3 w - - bm %7[a-h1-8]; ce %d;", move, &ce)) << lines[1];
+  EXPECT_TRUE(std::string(move) == "e1d2" || std::string(move) == "d1d2") << lines[1];
+  EXPECT_EQ(lines[2], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm d1d8; ce 9998;");
+}
+
+TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
+  JobDir dir;
+  dir.Write("none.epd", "# nothing here\n;\n\n");
+  const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  const std::vector<std::string> summary = {
+      "0 / 0 correct best moves", "total nodes= 0", "total time= 0.00 seconds", "avg depth= 0.0",
+      "avg nodes= 0.0",           "node_rate= 0",   "avg bf= 0.00",             "score= 0 / 0",
+      ""};
+  ASSERT_GE(out.lines.size(), summary.size());
+  EXPECT_EQ(std::vector<std::string>(out.lines.end() - summary.size(), out.lines.end()), summary);
+  EXPECT_EQ(dir.Read("analysis.epd"), "");
+}
+
+TEST(EpdAnalysis, OverlongLineIsOneRecord) {
+  // The first 511 characters are the record; what follows them looks like a
+  // position of its own but is the rest of the same line.
+  std::string line = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"";
+  line += std::string(511 - line.size(), 'x');
+  line += "k7/2P5/1K6/8/8/8/8/8 w - - bm c8=Q;\n";
+  JobDir dir;
+  dir.Write("long.epd", line);
+  const auto out = RunJob(dir, {"-d", "3", "-anepd", "long.epd"});
+  EXPECT_TRUE(Contains(out.lines, "1 / 1 correct best moves"));
+  EXPECT_EQ(SplitLines(dir.Read("analysis.epd")).size(), 1u);
+}
+
+TEST(EpdAnalysis, RefusesToAnalyseItsOwnOutput) {
+  JobDir dir;
+  dir.Write("analysis.epd", kSuite);
+  const auto out = RunJob(dir, {"-d", "3", "-anepd", "./analysis.epd"});
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_TRUE(Contains(out.lines, "./analysis.epd is also an output file of this job; nothing done"));
+  EXPECT_EQ(CountStarting(out.lines, "Analyzing"), 0);
+  EXPECT_EQ(dir.Read("analysis.epd"), kSuite);
+}
+
+TEST(EpdAnalysis, BratkoKopecAtASmallDepth) {
+  REQUIRE_DATA("epd/bratko-kopec.epd");
+  const std::string suite = DataPath("epd/bratko-kopec.epd");
+  JobDir dir;
+  const auto out = RunJob(dir, {"-d", "3", "-anepd", suite});
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_TRUE(Contains(out.lines, "Analyzing " + suite + "..."));
+  EXPECT_EQ(CountStarting(out.lines, "pos= "), 24);
+  EXPECT_TRUE(Contains(out.lines, "pos= 24"));
+  EXPECT_EQ(CountStarting(out.lines, "move= "), 24);
+
+  int correct = -1, positions = -1;
+  for (const auto& l : out.lines) ScanWhole(l, "%d / %d correct best moves", &correct, &positions);
+  EXPECT_EQ(positions, 24);
+  // The suite has only "bm" (after a lone ';'): some are found even at depth 3.
+  EXPECT_GT(correct, 0);
+  EXPECT_TRUE(Contains(out.lines, "score= 0 / 0"));
+  EXPECT_EQ(CountStarting(out.lines, "avg depth= "), 1);
+  EXPECT_EQ(CountStarting(out.lines, "avg bf= "), 1);
+
+  const auto written = SplitLines(dir.Read("analysis.epd"));
+  std::ifstream in(suite);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto records = SplitLines(text.str());
+  ASSERT_EQ(written.size(), 24u);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    // "<the record's four FEN fields> bm <from><to>; ce <score>;"
+    std::string fen, ops;
+    ASSERT_TRUE(SplitEpd(written[i], &fen, &ops)) << written[i];
+    EXPECT_EQ(records[i].rfind(fen + " ", 0), 0u) << records[i];
+    char move[8];
+    int ce;
+    ASSERT_TRUE(ScanWhole(ops, "bm %7[a-h1-8qrbn]; ce %d;", move, &ce)) << written[i];
+    EXPECT_EQ(ops, "bm " + std::string(move) + "; ce " + std::to_string(ce) + ";");
+    EXPECT_TRUE(std::strlen(move) == 4 || std::strlen(move) == 5) << move;
+  }
+}
+
+TEST(EpdAnalysis, QuitEndsTheRunAfterTheCurrentPosition) {
+  // Deep searches run on the pool while the input is polled every 5 ms.
+  JobDir dir;
+  std::string suite;
+  for (int i = 0; i < 3; ++i) suite += "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5;\n";
+  dir.Write("deep.epd", suite);
+  EngineProcess e({"-hash", "1", "-threads", "2", "-d", "40", "-anepd", "deep.epd"}, dir.Path());
+  bool searching = false;
+  e.ReadUntil("info depth 5", kJobTimeout, &searching);
+  ASSERT_TRUE(searching);
+  e.Send("quit");
+  bool summary = false;
+  const auto lines = e.ReadUntil("avg bf= ", kJobTimeout, &summary);
+  EXPECT_TRUE(summary);
+  EXPECT_EQ(e.WaitExit(kJobTimeout), 0);
+  EXPECT_EQ(CountStarting(lines, "pos= "), 0);
+  int correct = -1, positions = -1;
+  for (const auto& l : lines) ScanWhole(l, "%d / %d correct best moves", &correct, &positions);
+  EXPECT_EQ(positions, 1);
+}
+
+}  // namespace

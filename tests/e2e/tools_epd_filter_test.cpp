@@ -1,0 +1,129 @@
+// The EPD filter run as "-mktune": the rules that drop positions, the
+// position written at the end of the principal variation with its labels
+// turned, the record that ends the job, "quit", an input that is the output,
+// and the pipeline from the shared corpus through "-scan_pgn2".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+#include "tools_job.h"
+#include "uci_session.h"
+
+namespace {
+
+constexpr char kQuiet[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+// White to move wins a knight that attacks its queen: a capture sequence of one move.
+constexpr char kHanging[] = "rnbqkb1r/pppppppp/8/8/8/4n3/PPPPPPPP/RNBQKBNR w KQkq -";
+// Black to move is in check.
+constexpr char kCheck[] = "rnbqkbnr/ppp1pppp/8/1B1p4/4P3/8/PPPP1PPP/RNBQK1NR b KQkq -";
+// White is far ahead: the search score is beyond 1200.
+constexpr char kCrushing[] = "4k3/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ -";
+
+TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
+  const std::string q = kQuiet;
+  const std::string input = "# comment\n; comment\n " + q + " ce 0; gr 0.5;\n" +  // not records
+                            q + " ce 150; gr 0.0;\n" +                            // loss with ce > 100
+                            q + " ce 150; gr 1.0;\n" +                            // kept
+                            q + " ce 300; gr 0.5;\n" +                            // draw with |ce| > 250
+                            q + " ce 1201; gr 1.0;\n" +                           // |ce| > 1200
+                            q + " ce -101; gr 1.0;\n" +                           // win with ce < -100
+                            q + " ce 100; gr 0.0;\n" +                            // kept
+                            q + " ce -250; gr 0.5;\n" +                           // kept
+                            q + " ce 10; gr 1.5;\n" +                             // result out of 0..1
+                            q + " ce 10;\n" +                                     // no result
+                            q + " bm e4; gr 1.0;\n" +                             // no evaluation
+                            kHanging + " ce 100; gr 1.0;\n" +                     // kept after the capture
+                            kCheck + " ce 0; gr 0.5;\n" +                         // in check
+                            kCrushing + " ce 100; gr 1.0;\n" +                    // search score too high
+                            "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;\n" +   // ends the job
+                            q + " ce 0; gr 0.5;\n";
+  JobDir dir;
+  dir.Write("in.epd", input);
+  const auto out = RunJob(dir, {"-mktune", "in.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_TRUE(Contains(out.lines, "Creating file tune_new.epd"));
+  EXPECT_EQ(CountStarting(out.lines, " n= "), 1);
+  EXPECT_TRUE(Contains(out.lines, " n= 0"));
+  EXPECT_TRUE(Contains(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;"));
+
+  const auto written = SplitLines(dir.Read("tune_new.epd"));
+  ASSERT_EQ(written.size(), 4u);
+  EXPECT_EQ(written[0], q + " ce 150; gr 1.0;");
+  EXPECT_EQ(written[1], q + " ce 100; gr 0.0;");
+  EXPECT_EQ(written[2], q + " ce -250; gr 0.5;");
+  // The position after the capture, Black to move: both labels turned.
+  std::string fen, ops;
+  ASSERT_TRUE(SplitEpd(written[3], &fen, &ops));
+  EXPECT_EQ(fen.rfind("rnbqkb1r/pppppppp/8/8/8/4P3/PPP", 0), 0u) << fen;
+  EXPECT_EQ(fen.substr(fen.find(' ')), " b KQkq -");
+  EXPECT_EQ(ops, "ce -100; gr 0.0;");
+}
+
+TEST(EpdFilter, QuitIsReadEvery256Positions) {
+  std::string input;
+  for (int i = 0; i < 600; ++i) input += std::string(kQuiet) + " ce 10; gr 1.0;\n";
+  JobDir dir;
+  dir.Write("in.epd", input);
+  EngineProcess e({"-hash", "1", "-mktune", "in.epd"}, dir.Path());
+  e.Send("quit");
+  e.ReadFor(kJobTimeout);
+  EXPECT_EQ(e.WaitExit(kJobTimeout), 0);
+  EXPECT_EQ(SplitLines(dir.Read("tune_new.epd")).size(), 255u);
+}
+
+TEST(EpdFilter, RefusesToFilterItsOwnOutput) {
+  JobDir dir;
+  const std::string input = std::string(kQuiet) + " ce 10; gr 1.0;\n";
+  dir.Write("tune_new.epd", input);
+  const auto out = RunJob(dir, {"-mktune", "tune_new.epd"});
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_TRUE(Contains(out.lines, "tune_new.epd is also an output file of this job; nothing done"));
+  EXPECT_EQ(dir.Read("tune_new.epd"), input);
+}
+
+TEST(EpdFilter, PipelineFromTheCorpus) {
+  REQUIRE_DATA("pgn/corpus.pgn");
+  JobDir dir;
+  const auto scan = RunJob(dir, {"-scan_pgn2", DataPath("pgn/corpus.pgn")});
+  EXPECT_EQ(scan.exit_code, 0);
+  ASSERT_FALSE(scan.lines.empty());
+  EXPECT_EQ(scan.lines.back().rfind("games= 2100, positions= ", 0), 0u) << scan.lines.back();
+
+  // The first 20000 training positions keep the filter's run short.
+  const auto all = SplitLines(dir.Read("tmp.epd"));
+  ASSERT_GT(all.size(), 20000u);
+  std::string head;
+  for (std::size_t i = 0; i < 20000; ++i) head += all[i] + "\n";
+  dir.Write("train.epd", head);
+
+  const auto out = RunJob(dir, {"-mktune", "train.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_TRUE(Contains(out.lines, " n= 0"));
+  const auto written = SplitLines(dir.Read("tune_new.epd"));
+  EXPECT_GT(written.size(), 10000u);
+  EXPECT_LT(written.size(), 20000u);
+  EXPECT_EQ(CountStarting(out.lines, " n= "), static_cast<int>((written.size() + 4095) / 4096));
+
+  for (const auto& line : written) {
+    std::string fen, ops;
+    ASSERT_TRUE(SplitEpd(line, &fen, &ops)) << line;
+    int ce;
+    char result[8];
+    ASSERT_TRUE(ScanWhole(ops, "ce %d; gr %3[0-9.];", &ce, result)) << line;
+    const std::string gr = result;
+    ASSERT_TRUE(gr == "0.0" || gr == "0.5" || gr == "1.0") << line;
+    EXPECT_EQ(ops, "ce " + std::to_string(ce) + "; gr " + gr + ";");
+    // Turning both labels keeps them within the rules.
+    EXPECT_LE(std::abs(ce), 1200) << line;
+    if (gr == "1.0") {
+      EXPECT_GE(ce, -100) << line;
+    } else if (gr == "0.0") {
+      EXPECT_LE(ce, 100) << line;
+    } else {
+      EXPECT_LE(std::abs(ce), 250) << line;
+    }
+  }
+}
+
+}  // namespace

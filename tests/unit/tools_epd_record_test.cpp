@@ -1,0 +1,81 @@
+// The EPD line reader: FEN fields, operations with and without their ';',
+// move counters, quoted operands and texts that do not fit their buffers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tools/epd_record.h"
+
+namespace {
+
+struct Record {
+  std::string fen, bm, am, id, ce, c0;
+};
+
+Record Parse(const std::string& line) {
+  char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce[kEpdCe], c0[kEpdC0];
+  // Stale contents must not survive a parse.
+  for (char* b : {fen, bm, am, id, ce, c0}) std::strcpy(b, "stale");
+  EXPECT_EQ(Parse_EPD(line.c_str(), fen, bm, am, id, ce, c0), 1);
+  return {fen, bm, am, id, ce, c0};
+}
+
+constexpr char kFen[] = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -";
+
+TEST(ParseEpd, RecordsTable) {
+  const std::string f = kFen;
+  struct Case {
+    std::string line;
+    Record want;
+  };
+  const Case cases[] = {
+      // Several moves with their blank, or with a comma, as written.
+      {f + " bm Nf3 Nc3; id \"t1\";\n", {f, "Nf3 Nc3", "", "\"t1\"", "", ""}},
+      {f + " bm Nf3,Nc3;", {f, "Nf3,Nc3", "", "", "", ""}},
+      // Move counters after the FEN are passed over.
+      {f + " 4 12 am Ng5; ce -35;\n", {f, "", "Ng5", "", "-35", ""}},
+      // Blanks around an operand are dropped, those inside kept.
+      {f + "   bm   Qd1 +  ;  c0 \"Nf3=10, Nc3=5\";", {f, "Qd1 +", "", "", "", "\"Nf3=10, Nc3=5\""}},
+      // Unknown opcodes are ignored; a later operation replaces an earlier one.
+      {f + " acd 12; bm e4; bm d4; ce 7;", {f, "d4", "", "", "7", ""}},
+      // An operation without its ';' is lost, also at the end of a line.
+      {f + " bm e4; id \"no end\"\n", {f, "e4", "", "", "", ""}},
+      {f + " ce 20", {f, "", "", "", "", ""}},
+      // A lone ';' after the FEN (as some suites write it) is passed over.
+      {f + " ; bm Qd1 + ; id BK.01 \n", {f, "Qd1 +", "", "", "", ""}},
+      // Fewer than four blanks: the whole line, without its line end, is the FEN.
+      {"8/8/8/8/8/8/8/K6k w -\n", {"8/8/8/8/8/8/8/K6k w -", "", "", "", "", ""}},
+      {"", {"", "", "", "", "", ""}},
+      // Opcodes are case-sensitive and an opcode is one word.
+      {f + " BM e4; bmx e4; am;", {f, "", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const Record r = Parse(c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(r.fen, c.want.fen);
+    EXPECT_EQ(r.bm, c.want.bm);
+    EXPECT_EQ(r.am, c.want.am);
+    EXPECT_EQ(r.id, c.want.id);
+    EXPECT_EQ(r.ce, c.want.ce);
+    EXPECT_EQ(r.c0, c.want.c0);
+  }
+}
+
+TEST(ParseEpd, OverlongTextsAreCutToTheirBuffers) {
+  const std::string long_id(400, 'x');
+  const std::string long_bm(100, 'b');
+  const std::string long_opcode(70, 'o');
+  const Record r = Parse(std::string(kFen) + " id \"" + long_id + "\"; bm " + long_bm + "; " + long_opcode +
+                         " 1; ce 12;");
+  // The operand is collected in 255 characters, then cut to the field.
+  EXPECT_EQ(r.id, std::string(1, '"').append(long_id, 0, kEpdId - 2));
+  EXPECT_EQ(r.bm, long_bm.substr(0, kEpdBm - 1));
+  // An opcode too long to match is ignored, and reading goes on after it.
+  EXPECT_EQ(r.ce, "12");
+
+  const std::string long_fen(300, '8');
+  EXPECT_EQ(Parse(long_fen + " w - - bm e4;").fen, long_fen.substr(0, kEpdFen - 1));
+}
+
+}  // namespace
