@@ -54,7 +54,8 @@ void* AlignedAlloc(std::size_t alignment, std::size_t bytes);
 void AlignedFree(void* block);
 
 // Opens `name` for writing, created empty (truncated), never following a
-// symbolic link; nullptr on failure.
+// symbolic link; nullptr on failure.  The stream is binary on every system
+// (what is written is what the file holds: a book stays a book on Windows).
 std::FILE* CreateFileNoFollow(const char* name);
 // 1 when a file of that name exists.
 int FileExists(const char* name);

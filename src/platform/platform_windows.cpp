@@ -57,7 +57,7 @@ void SleepMs(int ms) { SleepEx(static_cast<DWORD>(ms < 0 ? 0 : ms), TRUE); }
 std::FILE* CreateFileNoFollow(const char* name) {
   const DWORD attributes = GetFileAttributesA(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return nullptr;
-  return std::fopen(name, "w");
+  return std::fopen(name, "wb");  // binary: a book's bytes must not gain carriage returns
 }
 
 // The C runtime has no aligned_alloc; its own pair does the same.
