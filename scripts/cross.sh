@@ -193,6 +193,32 @@ else
   echo "skip: tablebase check (no test data in $data)"
 fi
 
+if [ -f "$data/pgn/corpus.pgn" ]; then
+  # A Polyglot book is binary: built under Windows it must be the same file,
+  # and the engine must read it back.
+  root="$PWD"
+  mkdir -p "$tmp/book-linux" "$tmp/book-win"
+  (cd "$tmp/book-linux" && timeout 120 "$root/build/vrel" -mkbook "$data/pgn/corpus.pgn" </dev/null >/dev/null 2>&1) || true
+  (cd "$tmp/book-win" && timeout 120 wine "$root/build-win64/vrel.exe" -mkbook "$(winepath -w "$data/pgn/corpus.pgn")" \
+    </dev/null >/dev/null 2>&1) || true
+  book_lines() { echo "setoption name OwnBook value true\\nsetoption name OwnBook_File value $1\\nposition startpos\\ngo depth 4\\n"; }
+  session "$tmp/linux-book" "$(book_lines "$tmp/book-linux/tmp_book.bin")" build/vrel ||
+    fail "Linux reference book session: exit code $?"
+  rc=0
+  session "$tmp/win-book" "$(book_lines "$(winepath -w "$tmp/book-win/tmp_book.bin" | sed 's/\\/\\\\/g')")" \
+    "${launcher[@]}" || rc=$?
+  moves() { grep -a 'book moves are' "$1" | tr -d '\r'; }
+  if [ ! -s "$tmp/book-linux/tmp_book.bin" ] || ! cmp -s "$tmp/book-linux/tmp_book.bin" "$tmp/book-win/tmp_book.bin"; then
+    fail "book built from PGN: the Windows file differs from the Linux one"
+  elif [ "$rc" != 0 ] || [ -z "$(moves "$tmp/win-book")" ] || [ "$(moves "$tmp/win-book")" != "$(moves "$tmp/linux-book")" ]; then
+    fail "book read back: exit code $rc"; tail -5 "$tmp/win-book"
+  else
+    pass "book built from PGN byte for byte as on Linux and read back: $(moves "$tmp/win-book" | sed 's/.*are: //')"
+  fi
+else
+  echo "skip: book check (no test data in $data)"
+fi
+
 echo "== not run here: build-win32/vrel.exe (no 32-bit x86 execution on this machine)"
 if [ "$failures" -gt 0 ]; then
   echo "cross builds: $failures check(s) failed"
