@@ -10,8 +10,9 @@
 # ("-threads 1 -d 8 -bench") and the same "perft 5" paths.  The Windows build
 # must also answer UCI over a Linux pipe, over a Windows pipe (as a GUI starts
 # it) and from a redirected file as the Linux build does, exit with code 0,
-# search with more than 32 threads (the NUMA binding path), and read
-# tablebases from a ';'-separated path list.
+# search with more than 32 threads (the NUMA binding path), read tablebases
+# from a ';'-separated path list, and build a Polyglot book byte for byte as
+# the Linux build does (the last two need the shared test data).
 #
 #   bash scripts/cross.sh
 #

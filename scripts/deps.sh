@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake make g++ libgtest-dev libfathom-dev)
 if [ "${1:-}" = "cross" ]; then
   # dpkg-dev unpacks the fathom source package that the cross builds compile.
-  packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
+  packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
              g++-arm-linux-gnueabihf qemu-user dpkg-dev)
 fi
 missing=()
