@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -89,7 +90,11 @@ namespace {
 class BlockReader {
  public:
   void Start(HANDLE handle, bool console) {
-    std::thread([this, handle, console] { Run(handle, console); }).detach();
+    try {
+      std::thread([this, handle, console] { Run(handle, console); }).detach();
+    } catch (const std::system_error&) {
+      ended_ = true;  // no thread, no input: the program still runs its job
+    }
   }
 
   // Moves a waiting block into out (kPipeReadMax bytes) and returns its
