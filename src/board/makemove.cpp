@@ -11,21 +11,18 @@
 
 namespace {
 
-inline void TogglePiece(Position* p, int colour, int kind, int sq) {
-  u64 b = SquareBit(sq);
-  p->bb[colour][0] ^= b;
-  p->bb[colour][kind] ^= b;
+// Moves the piece of `colour` and `kind` from `from` to the empty (or just
+// emptied) square `to`.
+inline void MovePiece(Position* p, int colour, int kind, int from, int to) {
+  p->board[to] = p->board[from];
+  p->board[from] = 0;
+  TogglePiece(p, colour, kind, from);
+  TogglePiece(p, colour, kind, to);
 }
 
-inline void AddMaterial(Position* p, int colour, int kind) {
-  p->mtl_sig[colour] += msig[kind];
-  p->npm[colour] = static_cast<u16>(p->npm[colour] + npv[kind]);
-}
-
-inline void SubMaterial(Position* p, int colour, int kind) {
-  p->mtl_sig[colour] -= msig[kind];
-  p->npm[colour] = static_cast<u16>(p->npm[colour] - npv[kind]);
-}
+// The rook's squares of a castling move of the king from `from` to `to`.
+inline int CastlingRookFrom(int from, int to) { return to == from + 2 ? from + 3 : from - 4; }
+inline int CastlingRookTo(int from, int to) { return to == from + 2 ? from + 1 : from - 1; }
 
 }  // namespace
 
@@ -79,10 +76,7 @@ void MakeMove(Position* pos, Move move) {
     pos->cnt50 = 0;
   }
 
-  pos->board[to] = static_cast<u8>(mover);
-  pos->board[from] = 0;
-  TogglePiece(pos, c, kind, from);
-  TogglePiece(pos, c, kind, to);
+  MovePiece(pos, c, kind, from, to);
   key ^= ZobristKey(mover, from);
 
   if (kind == kPawn) {
@@ -98,32 +92,25 @@ void MakeMove(Position* pos, Move move) {
       int code = PieceCode(other, kPawn);
       pos->board[cap] = 0;
       TogglePiece(pos, other, kPawn, cap);
-      pos->mtl_sig[other] -= msig[kPawn];
+      SubMaterial(pos, other, kPawn);
       key ^= ZobristKey(code, cap);
       pos->pawn_key ^= ZobristKey(code, cap);
     } else if (IsPromotion(move)) {
       int nk = PromotionKind(move);
       TogglePiece(pos, c, kPawn, to);
-      pos->mtl_sig[c] -= msig[kPawn];
+      SubMaterial(pos, c, kPawn);
       key ^= ZobristKey(mover, to);
       pos->pawn_key ^= ZobristKey(mover, to);
       int code = PieceCode(c, nk);
-      pos->board[to] = static_cast<u8>(code);
-      TogglePiece(pos, c, nk, to);
-      AddMaterial(pos, c, nk);
+      PutPiece(pos, code, to);
       key ^= ZobristKey(code, to);
     }
   } else {
     key ^= ZobristKey(mover, to);
     if (kind == kKing) {
       if (to == from + 2 || to == from - 2) {
-        int rook_from = to == from + 2 ? from + 3 : from - 4;
-        int rook_to = to == from + 2 ? from + 1 : from - 1;
-        int rook = pos->board[rook_from];
-        pos->board[rook_to] = static_cast<u8>(rook);
-        pos->board[rook_from] = 0;
-        TogglePiece(pos, c, PieceKind(rook), rook_from);
-        TogglePiece(pos, c, PieceKind(rook), rook_to);
+        int rook_from = CastlingRookFrom(from, to), rook_to = CastlingRookTo(from, to);
+        MovePiece(pos, c, PieceKind(pos->board[rook_from]), rook_from, rook_to);
         key ^= ZobristKey(PieceCode(c, kRook), rook_from) ^ ZobristKey(PieceCode(c, kRook), rook_to);
         pos->cnt50 = 0;
       }
@@ -149,41 +136,22 @@ void UnmakeMove(Position* pos) {
   int c = pos->stm ^ 1, other = c ^ 1;
   pos->stm = static_cast<u8>(c);
 
-  pos->board[from] = static_cast<u8>(piece);
-  pos->board[to] = 0;
-  TogglePiece(pos, c, kind, from);
-  TogglePiece(pos, c, kind, to);
+  MovePiece(pos, c, kind, to, from);
 
-  if (e.captured) {
-    int code = PieceCode(other, e.captured);
-    pos->board[to] = static_cast<u8>(code);
-    TogglePiece(pos, other, e.captured, to);
-    AddMaterial(pos, other, e.captured);
-    if (e.captured == kKing) pos->ksq[other] = static_cast<u8>(to);
-  }
+  if (e.captured) PutPiece(pos, PieceCode(other, e.captured), to);
   if (kind == kPawn && to == e.ep) {
-    int cap = c == kWhite ? to - 8 : to + 8;
-    pos->board[cap] = static_cast<u8>(PieceCode(other, kPawn));
-    TogglePiece(pos, other, kPawn, cap);
-    pos->mtl_sig[other] += msig[kPawn];
+    PutPiece(pos, PieceCode(other, kPawn), c == kWhite ? to - 8 : to + 8);
   } else if (kind == kKing) {
     if (to == from + 2 || to == from - 2) {
-      int rook_from = to == from + 2 ? from + 3 : from - 4;
-      int rook_to = to == from + 2 ? from + 1 : from - 1;
-      int rook = pos->board[rook_to];
-      pos->board[rook_from] = static_cast<u8>(rook);
-      pos->board[rook_to] = 0;
-      TogglePiece(pos, c, PieceKind(rook), rook_to);
-      TogglePiece(pos, c, PieceKind(rook), rook_from);
+      int rook_from = CastlingRookFrom(from, to), rook_to = CastlingRookTo(from, to);
+      MovePiece(pos, c, PieceKind(pos->board[rook_to]), rook_to, rook_from);
     }
     pos->ksq[c] = static_cast<u8>(from);
   }
   if (IsPromotion(e.move)) {
     TogglePiece(pos, c, kind, from);
     SubMaterial(pos, c, kind);
-    pos->board[from] = static_cast<u8>(PieceCode(c, kPawn));
-    TogglePiece(pos, c, kPawn, from);
-    pos->mtl_sig[c] += msig[kPawn];
+    PutPiece(pos, PieceCode(c, kPawn), from);
   }
   pos->key = e.key;
   pos->pawn_key = e.pawn_key;

@@ -29,16 +29,6 @@ int PieceFromLetter(char c) {
   return 0;
 }
 
-void PutPiece(Position* p, int code, int sq) {
-  int c = PieceColour(code), k = PieceKind(code);
-  p->board[sq] = static_cast<u8>(code);
-  p->bb[c][0] |= 1ULL << sq;
-  p->bb[c][k] |= 1ULL << sq;
-  p->mtl_sig[c] += msig[k];
-  p->npm[c] = static_cast<u16>(p->npm[c] + npv[k]);
-  if (k == kKing) p->ksq[c] = static_cast<u8>(sq);
-}
-
 // A placement the engine can play from: one king per colour, no pawn on the
 // first or last rank, and no kind counted past its four signature bits.
 bool Playable(const Position& p) {

@@ -10,6 +10,7 @@
 // without globals.
 #pragma once
 
+#include "board/bitboard.h"
 #include "board/types.h"
 
 struct ThreadRecord;
@@ -42,6 +43,33 @@ inline constexpr u8 init_king_sq[2] = {4, 60};
 inline constexpr char fen_opn[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 inline u64 Occupancy(const Position* pos) { return pos->bb[0][0] | pos->bb[1][0]; }
+
+// The placement primitives that setting up, making and unmaking share; none
+// of them touches the keys.  TogglePiece flips the square in the colour's and
+// the kind's board; the material pair keeps the signature and the non-pawn
+// units in step.
+inline void TogglePiece(Position* p, int colour, int kind, int sq) {
+  const u64 b = SquareBit(sq);
+  p->bb[colour][0] ^= b;
+  p->bb[colour][kind] ^= b;
+}
+inline void AddMaterial(Position* p, int colour, int kind) {
+  p->mtl_sig[colour] += msig[kind];
+  p->npm[colour] = static_cast<u16>(p->npm[colour] + npv[kind]);
+}
+inline void SubMaterial(Position* p, int colour, int kind) {
+  p->mtl_sig[colour] -= msig[kind];
+  p->npm[colour] = static_cast<u16>(p->npm[colour] - npv[kind]);
+}
+// Puts the piece `code` on the empty square `sq`: board, bitboards, material
+// and, for a king, the king square.
+inline void PutPiece(Position* p, int code, int sq) {
+  const int c = PieceColour(code), k = PieceKind(code);
+  p->board[sq] = static_cast<u8>(code);
+  TogglePiece(p, c, k, sq);
+  AddMaterial(p, c, k);
+  if (k == kKing) p->ksq[c] = static_cast<u8>(sq);
+}
 
 // Sets the position from FEN/EPD text and resets the owner's game history.
 // Returns 0, or -1 when the text was not usable as given (castling rights
