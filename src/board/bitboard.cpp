@@ -76,7 +76,7 @@ void InitBoardTables() {
   for (int f = 0; f < 8; ++f) {
     file_mask[f] = 0;
     for (int g = f - 1; g <= f + 1; ++g)
-      if (g >= 0 && g < 8) file_mask[f] |= 0x0101010101010101ULL << g;
+      if (g >= 0 && g < 8) file_mask[f] |= kFileA << g;
   }
   for (int r = 0; r < 8; ++r) {
     above[r] = r == 7 ? 0 : ~0ULL << (8 * (r + 1));

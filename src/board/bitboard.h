@@ -24,8 +24,17 @@ extern u64 BB_BishopRays[64];
 extern u64 BB_Between[64][64];
 extern u64 BB_PawnSpan[2][64];
 
+// Edge files, and the ranks where pawns start, land after a double step and
+// promote from.
+inline constexpr u64 kFileA = 0x0101010101010101ULL;
+inline constexpr u64 kFileH = kFileA << 7;
+inline constexpr u64 kRank2 = 0x000000000000ff00ULL;
+inline constexpr u64 kRank4 = 0x00000000ff000000ULL;
+inline constexpr u64 kRank5 = 0x000000ff00000000ULL;
+inline constexpr u64 kRank7 = 0x00ff000000000000ULL;
+
 // Rank from which each colour promotes (white rank 7, black rank 2).
-inline constexpr u64 BB_r7[2] = {0x00ff000000000000ULL, 0x000000000000ff00ULL};
+inline constexpr u64 BB_r7[2] = {kRank7, kRank2};
 // Sixth rank as each colour sees it (white rank 6, black rank 3).
 inline constexpr u64 BB_r6[2] = {0x0000ff0000000000ULL, 0x0000000000ff0000ULL};
 

@@ -6,13 +6,7 @@
 
 namespace {
 
-constexpr u64 kFileA = 0x0101010101010101ULL;
-constexpr u64 kFileH = 0x8080808080808080ULL;
 constexpr u64 kRanks2to7 = 0x00ffffffffffff00ULL;
-constexpr u64 kRank2 = 0x000000000000ff00ULL;
-constexpr u64 kRank7 = 0x00ff000000000000ULL;
-constexpr u64 kRank4 = 0x00000000ff000000ULL;
-constexpr u64 kRank5 = 0x000000ff00000000ULL;
 
 inline MoveEntry* Add(MoveEntry* end, const Position* pos, int from, int to, u16 flags = 0) {
   end->move = MakeMoveCode(from, to, flags);

@@ -14,8 +14,6 @@
 #include "eval/eval_types.h"
 #include "eval/params.h"
 
-inline constexpr u64 kFileA = 0x0101010101010101ULL;
-inline constexpr u64 kFileH = kFileA << 7;
 inline constexpr u64 kLightSquares = 0x55AA55AA55AA55AAULL;
 inline constexpr u64 kDarkSquares = 0xAA55AA55AA55AA55ULL;
 inline constexpr int kFlipSq[2] = {0, 56};

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kThreatHungPawn = 64;
 constexpr int kThreatHungPiece = 256;
-constexpr u64 kRank4 = 0x00000000FF000000ULL;
-constexpr u64 kRank5 = 0x000000FF00000000ULL;
 
 inline void AddThreat(EvalWork& w, int c, int amount) { w.threat[c] = static_cast<u16>(w.threat[c] + amount); }
 

@@ -75,7 +75,7 @@ MoveEntry* GenerateQuietChecks(const Position* pos, int s, MoveEntry* end) {
     int from = to - dir;
     if (from >= 0 && from < 64 && (pawns & SquareBit(from))) end = Add(end, pos, from, to);
   }
-  const u64 second_rank = s == kWhite ? 0x000000000000ff00ULL : 0x00ff000000000000ULL;
+  const u64 second_rank = s == kWhite ? kRank2 : kRank7;
   for (u64 t = pawn_checks; t;) {
     int to = PopLsb(t);
     int mid = to - dir, from = to - 2 * dir;
