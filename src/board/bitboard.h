@@ -61,3 +61,16 @@ inline u64 RookAttacks(int sq, u64 occ) {
   a ^= BB_RayW[Msb((BB_RayW[sq] & occ) | 1ULL)];
   return a;
 }
+
+// Squares a knight, bishop, rook or queen (`kind`, nothing else) on `sq`
+// attacks, lines through `occ`.  The queen is the fall-through case: the
+// generators call this for every piece, and a switch without a range check
+// is the cheapest there.
+inline u64 PieceAttacks(int kind, int sq, u64 occ) {
+  switch (kind) {
+    case kKnight: return BB_KnightRays[sq];
+    case kBishop: return BishopAttacks(sq, occ);
+    case kRook: return RookAttacks(sq, occ);
+    default: return BishopAttacks(sq, occ) | RookAttacks(sq, occ);
+  }
+}

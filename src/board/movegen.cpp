@@ -25,15 +25,6 @@ inline MoveEntry* AddPawnSet(MoveEntry* end, const Position* pos, u64 to_set, in
   return end;
 }
 
-inline u64 PieceAttacks(int kind, int sq, u64 occ) {
-  switch (kind) {
-    case kKnight: return BB_KnightRays[sq];
-    case kBishop: return BishopAttacks(sq, occ);
-    case kRook: return RookAttacks(sq, occ);
-    default: return BishopAttacks(sq, occ) | RookAttacks(sq, occ);
-  }
-}
-
 // Knights, bishops, rooks and queens of `side` to the squares of `dest`.
 inline MoveEntry* AddPieceMoves(MoveEntry* end, const Position* pos, int side, u64 dest) {
   u64 occ = Occupancy(pos);

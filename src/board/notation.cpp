@@ -34,19 +34,13 @@ void AppendChar(char* s, char c) {
   s[n + 1] = '\0';
 }
 
-// Other pieces of the mover's kind that can legally reach `to` too.
+// Other pieces of the mover's kind that can legally reach `to` too (a pawn
+// or a king has none).
 u64 Twins(Position* pos, int kind, int from, int to) {
+  if (kind < kKnight || kind > kQueen) return 0;
   int side = pos->stm;
   u64 occ = Occupancy(pos) | SquareBit(to);
-  u64 reach;
-  switch (kind) {
-    case kKnight: reach = BB_KnightRays[to]; break;
-    case kBishop: reach = BishopAttacks(to, occ); break;
-    case kRook: reach = RookAttacks(to, occ); break;
-    case kQueen: reach = BishopAttacks(to, occ) | RookAttacks(to, occ); break;
-    default: return 0;
-  }
-  u64 twins = reach & pos->bb[side][kind] & ~SquareBit(from);
+  u64 twins = PieceAttacks(kind, to, occ) & pos->bb[side][kind] & ~SquareBit(from);
   u64 legal = 0;
   while (twins) {
     int t = PopLsb(twins);

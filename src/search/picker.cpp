@@ -49,12 +49,12 @@ inline MoveEntry* Add(MoveEntry* end, const Position* pos, int from, int to) {
   return end + 1;
 }
 
-// Quiet moves to empty squares from every piece of `pieces` to `targets`.
-template <typename Attacks>
-MoveEntry* AddSliderTargets(MoveEntry* end, const Position* pos, u64 pieces, u64 targets, Attacks attacks) {
+// Quiet moves from every piece of `pieces` (all of `kind`) to the empty
+// squares of `targets`.
+inline MoveEntry* AddQuietTargets(MoveEntry* end, const Position* pos, int kind, u64 pieces, u64 targets, u64 occ) {
   while (pieces) {
     int from = PopLsb(pieces);
-    u64 to_set = attacks(from) & targets;
+    u64 to_set = PieceAttacks(kind, from, occ) & targets;
     while (to_set) end = Add(end, pos, from, PopLsb(to_set));
   }
   return end;
@@ -85,19 +85,18 @@ MoveEntry* GenerateQuietChecks(const Position* pos, int s, MoveEntry* end) {
 
   // Knights onto the squares a knight checks from.
   const u64 knight_targets = BB_KnightRays[ek] & empty;
-  end = AddSliderTargets(end, pos, pos->bb[s][kKnight], knight_targets, [](int sq) { return BB_KnightRays[sq]; });
+  end = AddQuietTargets(end, pos, kKnight, pos->bb[s][kKnight], knight_targets, occ);
 
   const u64 queens = pos->bb[s][kQueen];
-  auto queen_moves = [occ](int sq) { return BishopAttacks(sq, occ) | RookAttacks(sq, occ); };
   if (pos->bb[s][kBishop] | queens) {
     const u64 diag = BishopAttacks(ek, occ) & empty;
-    end = AddSliderTargets(end, pos, pos->bb[s][kBishop], diag, [occ](int sq) { return BishopAttacks(sq, occ); });
-    end = AddSliderTargets(end, pos, queens, diag, queen_moves);
+    end = AddQuietTargets(end, pos, kBishop, pos->bb[s][kBishop], diag, occ);
+    end = AddQuietTargets(end, pos, kQueen, queens, diag, occ);
   }
   if (pos->bb[s][kRook] | queens) {
     const u64 line = RookAttacks(ek, occ) & empty;
-    end = AddSliderTargets(end, pos, pos->bb[s][kRook], line, [occ](int sq) { return RookAttacks(sq, occ); });
-    end = AddSliderTargets(end, pos, queens, line, queen_moves);
+    end = AddQuietTargets(end, pos, kRook, pos->bb[s][kRook], line, occ);
+    end = AddQuietTargets(end, pos, kQueen, queens, line, occ);
   }
 
   // Pawns stepping from the sixth to an empty seventh-rank square.
