@@ -150,9 +150,7 @@ void GenerateAll(Position* pos) {
   MoveEntry* end = start;
   // Refuse to generate when the list could run past the move area.
   if (ListHasRoom(r, start)) end = GeneratePseudoLegal(pos, start);
-  end->move = kEndOfList;
-  info[1].list_start = end + 1;
-  info[2].list_start = end + 2;
+  EndPlyList(info, end);
 }
 
 void GenerateNullMove(Position* pos) {
@@ -161,7 +159,5 @@ void GenerateNullMove(Position* pos) {
   MoveEntry* start = info->list_start;
   info->current = start;
   start[0].move = kNullMove;
-  start[1].move = kEndOfList;
-  info[1].list_start = start + 2;
-  info[2].list_start = start + 3;
+  EndPlyList(info, start + 1);
 }

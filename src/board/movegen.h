@@ -29,6 +29,14 @@ void GenerateNullMove(Position* pos);
 // tools), where the list must not disturb the owner's ply lists.
 MoveEntry* GenerateLegalMoves(Position* pos, MoveEntry* buf);
 
+// Ends a ply's list at `end` with 0xffff and places the next two plies'
+// lists right behind it.
+inline void EndPlyList(PlyInfo* info, MoveEntry* end) {
+  end->move = kEndOfList;
+  info[1].list_start = end + 1;
+  info[2].list_start = end + 2;
+}
+
 // True when a list starting at `start` cannot run past the move area.
 inline bool ListHasRoom(const ThreadRecord* r, const MoveEntry* start) {
   return start >= r->moves && start + kMaxPseudoMoves + 2 <= r->moves + kMoveArea;

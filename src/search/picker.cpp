@@ -18,29 +18,6 @@ constexpr u16 kStageTail = 7;
 
 inline void SetStage(PlyInfo* pi, u16 stage) { pi->stage = static_cast<u16>((pi->stage & ~15u) | stage); }
 
-// Ends the list at `end` and places the next two plies' lists behind it.
-inline MoveEntry* EndList(PlyInfo* pi, MoveEntry* end) {
-  end->move = kEndOfList;
-  pi[1].list_start = end + 1;
-  pi[2].list_start = end + 2;
-  return end;
-}
-
-// Swaps the best-scored entry of [from, end marker) to `from` (the earliest
-// of equal scores wins); nullptr when the range is empty.
-inline MoveEntry* SelectBest(MoveEntry* from) {
-  if (from->move == kEndOfList) return nullptr;
-  MoveEntry* best = from;
-  for (MoveEntry* e = from + 1; e->move != kEndOfList; ++e)
-    if (e->score > best->score) best = e;
-  if (best != from) {
-    MoveEntry t = *from;
-    *from = *best;
-    *best = t;
-  }
-  return from;
-}
-
 inline MoveEntry* Add(MoveEntry* end, const Position* pos, int from, int to) {
   end->move = MakeMoveCode(from, to);
   end->piece = pos->board[from];
@@ -117,13 +94,13 @@ void ScoreCapturesFull(const Position* pos, int s, MoveEntry* e) {
       // Under-promotions are rarely best: they wait among the quiet moves.
       e->score = 15;
     } else {
-      e->score = static_cast<i16>(v_value[e->captured] - PieceKind(e->piece) - (x <= 49 ? 6 : 0));
+      e->score = static_cast<i16>(MvvLva(e) - (x <= 49 ? 6 : 0));
     }
   }
 }
 
 void ScoreCapturesMvvLva(MoveEntry* e) {
-  for (; e->move != kEndOfList; ++e) e->score = static_cast<i16>(v_value[e->captured] - PieceKind(e->piece));
+  for (; e->move != kEndOfList; ++e) e->score = static_cast<i16>(MvvLva(e));
 }
 
 // Ordering context of a node's quiet moves.
@@ -207,7 +184,7 @@ MoveEntry* GetNextMove(Position* pos) {
       e->score = 255;
       e->piece = pos->board[MoveFrom(pi->hash_move)];
       e->captured = pos->board[MoveTo(pi->hash_move)];
-      EndList(pi, e + 1);
+      EndPlyList(pi, e + 1);
       SetStage(pi, kStageCaptures);
       return e;
     }
@@ -222,7 +199,7 @@ MoveEntry* GetNextMove(Position* pos) {
       case kStageCaptures: {
         MoveEntry* end = GenerateCaptures(pos, s, cur, pi->checker);
         end = GeneratePromotions(pos, s, (mode & kPickFull) ? 1 : 0, end);
-        EndList(pi, end);
+        EndPlyList(pi, end);
         if (mode & kPickFull) {
           ScoreCapturesFull(pos, s, cur);
           stage = kStageGoodCaptures;
@@ -243,7 +220,7 @@ MoveEntry* GetNextMove(Position* pos) {
       case kStageChecks: {
         SetStage(pi, kStageTail);
         if (!(mode & kPickChecks)) return nullptr;
-        EndList(pi, GenerateQuietChecks(pos, s, cur));
+        EndPlyList(pi, GenerateQuietChecks(pos, s, cur));
         return cur->move == kEndOfList ? nullptr : cur;
       }
       case kStageGoodCaptures: {
@@ -256,7 +233,7 @@ MoveEntry* GetNextMove(Position* pos) {
         MoveEntry* marker = cur;
         while (marker->move != kEndOfList) ++marker;
         MoveEntry* end = GenerateQuiets(pos, s, marker, pi->checker);
-        EndList(pi, end);
+        EndPlyList(pi, end);
         if (end != marker && ply > 1) ScoreQuiets(rec, pi, ply, marker);
         stage = kStageQuiets;
         continue;
@@ -295,7 +272,7 @@ void PrescoreAll(Position* pos, MoveEntry* list) {
         score += 50;
       e->score = static_cast<i16>(score);
     } else {
-      e->score = static_cast<i16>(v_value[e->captured] - PieceKind(e->piece));
+      e->score = static_cast<i16>(MvvLva(e));
       if (swapoff(pos, s, MoveFrom(m), MoveTo(m)) < -50) e->score = static_cast<i16>(PieceKind(e->captured) + 4);
     }
   }

@@ -18,6 +18,24 @@
 // Ordering value of a victim by piece code (an empty square counts 210).
 inline constexpr i16 v_value[16] = {210, 220, 230, 230, 240, 250, 0, 0, 210, 220, 230, 230, 240, 250, 0, 0};
 
+// Most valuable victim, then least valuable attacker.
+inline int MvvLva(const MoveEntry* e) { return v_value[e->captured] - PieceKind(e->piece); }
+
+// Swaps the best-scored entry of [from, end marker) to `from` (the earliest
+// of equal scores wins); nullptr when the range is empty.
+inline MoveEntry* SelectBest(MoveEntry* from) {
+  if (from->move == kEndOfList) return nullptr;
+  MoveEntry* best = from;
+  for (MoveEntry* e = from + 1; e->move != kEndOfList; ++e)
+    if (e->score > best->score) best = e;
+  if (best != from) {
+    MoveEntry t = *from;
+    *from = *best;
+    *best = t;
+  }
+  return from;
+}
+
 // Mode bits of the stage word (the low four bits hold the stage).
 inline constexpr u16 kPickHashMove = 0x10;  // hand out the hash move first
 inline constexpr u16 kPickFull = 0x40;      // all promotions, exchange-tested captures, quiets

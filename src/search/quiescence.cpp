@@ -93,18 +93,13 @@ int ProbCut(Position* pos, int ply, int depth, int beta) {
   MoveEntry* list = pi->list_start;
   MoveEntry* end = GenerateCaptures(pos, side, list, kNoSquare);
   end = GeneratePromotions(pos, side, 1, end);
-  end->move = kEndOfList;
-  pi[1].list_start = end + 1;
-  pi[2].list_start = end + 2;
-  for (MoveEntry* e = list; e != end; ++e) e->score = static_cast<i16>(v_value[e->captured] - PieceKind(e->piece));
+  EndPlyList(pi, end);
+  for (MoveEntry* e = list; e != end; ++e) e->score = static_cast<i16>(MvvLva(e));
   pi->moves_searched = 0;
   u16 local[kMaxPly];
 
   for (MoveEntry* cur = list; cur != end; ++cur) {
-    MoveEntry* best = cur;
-    for (MoveEntry* e = cur + 1; e != end; ++e)
-      if (e->score > best->score) best = e;
-    std::swap(*cur, *best);
+    SelectBest(cur);
     pi->current = cur;
     const Move m = cur->move;
     if (m == kNullMove || !MoveIsLegal(pos, side, m)) continue;

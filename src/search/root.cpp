@@ -70,9 +70,7 @@ MoveEntry* KeepLegalRootMoves(Position* pos, ThreadRecord* rec) {
   MoveEntry* out = rec->ply[1].list_start;
   for (MoveEntry* e = out; e->move != kEndOfList; ++e)
     if (e->move != kNullMove && MoveIsLegal(pos, pos->stm, e->move)) *out++ = *e;
-  out->move = kEndOfList;
-  rec->ply[2].list_start = out + 1;
-  rec->ply[3].list_start = out + 2;
+  EndPlyList(&rec->ply[1], out);
   return out;
 }
 
@@ -253,10 +251,7 @@ int SearchRoot(Position* pos, int side, int depth, int alpha0, int beta, int k) 
   MoveEntry* e = first;
   MoveEntry* last_searched = first;
   for (; e->move != kEndOfList; ++e) {
-    MoveEntry* sel = e;
-    for (MoveEntry* x = e + 1; x->move != kEndOfList; ++x)
-      if (x->score > sel->score) sel = x;
-    std::swap(*e, *sel);
+    SelectBest(e);
     pi->current = e;
     const Move m = e->move;
     const int flags = SetMoveFlags(pos, side, e);
@@ -314,12 +309,7 @@ int SearchRoot(Position* pos, int side, int depth, int alpha0, int beta, int k) 
 
   // The best move leads the next search; moves that failed low keep the
   // order they were tried in; moves a fail high left unsearched follow.
-  for (MoveEntry* p = first; p <= last_searched; ++p) {
-    MoveEntry* sel = p;
-    for (MoveEntry* x = p + 1; x->move != kEndOfList; ++x)
-      if (x->score > sel->score) sel = x;
-    std::swap(*p, *sel);
-  }
+  for (MoveEntry* p = first; p <= last_searched; ++p) SelectBest(p);
   int n = pi->moves_searched;
   for (MoveEntry* p = last_searched + 1; p->move != kEndOfList; ++p) p->score = static_cast<i16>(-11000 - n++);
   return best;
