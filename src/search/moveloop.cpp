@@ -52,13 +52,6 @@ bool MoveThreatens(Position* pos, int side, const MoveEntry* e) {
   }
 }
 
-// The move loses material by exchange: a more valuable piece lands where the
-// opponent wins more than 70 centipawns back.
-inline bool LosesExchange(Position* pos, int side, const MoveEntry* e) {
-  return v_units[PieceKind(e->piece)] > v_units[PieceKind(e->captured)] && !IsEnPassant(pos, e) &&
-         swapoff(pos, side, MoveFrom(e->move), MoveTo(e->move)) < -70;
-}
-
 inline void HistoryMalus(u16& h, int malus) {
   int v = static_cast<i16>(h);
   h = static_cast<u16>(v + (v * malus) / 2048);
@@ -202,14 +195,17 @@ int AB_Search(Position* pos, int side, int ply, int depth, int alpha, int beta, 
     pi->reduction = 0;
     int R = 0;
     const bool quiet = (f & kFlagsNotQuiet) == 0;
+    bool safe = false;  // MoveIsSafe has already answered yes for this move
 
     if (best >= -kDecided) {
       if (lmp) {
         if (quiet) {
           if (searched >= LMP_count[depth] + e->score / 4 && !MoveThreatens(pos, side, e)) continue;
           if (!MoveIsSafe(pos, m)) continue;
+          safe = true;
         } else if (depth <= 1 && e->score <= 40 && (f & 3) != 3) {
           if (!MoveIsSafe(pos, m)) continue;
+          safe = true;
         }
       }
       if (depth >= LMR_depth) {
@@ -220,7 +216,7 @@ int AB_Search(Position* pos, int side, int ply, int depth, int alpha, int beta, 
           if (e->score > 31) R = std::min(R, 3) - 1;
           if (R >= 1 && parent_reduction > 2) --R;
         }
-        if (LosesExchange(pos, side, e)) ++R;
+        if (!safe && !MoveIsSafe(pos, m)) ++R;  // loses material by exchange
         if (R >= d) R = d - 1;
         pi->reduction = static_cast<u8>(R);
       }
