@@ -38,11 +38,6 @@ int SearchThreadFunc(int index) {
     ShowMessage("cannot allocate the record of a search thread");
     std::exit(1);
   }
-  rec->undo[0].move = 0;
-  rec->pos.owner = rec;
-  rec->ply[0].list_start = &rec->moves[0];
-  rec->ply[1].list_start = &rec->moves[1];
-  rec->thread_id = static_cast<u8>(index);
   SetState(rec, kThreadIdle);
   // Published only when complete, so a hand-over never meets a half-built record.
   ThreadData[index] = rec;
