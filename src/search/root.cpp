@@ -66,18 +66,11 @@ void ResetOrdering(ThreadRecord* rec) {
 }
 
 // Keeps the legal entries of ply 1's list (in order) and ends the list.
-MoveEntry* KeepLegalRootMoves(Position* pos, ThreadRecord* rec) {
+void KeepLegalRootMoves(Position* pos, ThreadRecord* rec) {
   MoveEntry* out = rec->ply[1].list_start;
   for (MoveEntry* e = out; e->move != kEndOfList; ++e)
     if (e->move != kNullMove && MoveIsLegal(pos, pos->stm, e->move)) *out++ = *e;
   EndPlyList(&rec->ply[1], out);
-  return out;
-}
-
-bool HasLegalMove(Position* pos, const ThreadRecord* rec) {
-  for (const MoveEntry* e = rec->ply[1].list_start; e->move != kEndOfList; ++e)
-    if (e->move != kNullMove && MoveIsLegal(pos, pos->stm, e->move)) return true;
-  return false;
 }
 
 int RootListSize(const ThreadRecord* rec) {
@@ -335,7 +328,8 @@ void ThreadSearch(ThreadRecord* rec) {
 
   rec->cur_ply = 1;
   GenerateAll(pos);
-  if (!HasLegalMove(pos, rec)) {
+  KeepLegalRootMoves(pos, rec);
+  if (rec->ply[1].list_start->move == kEndOfList) {
     AnswerNoMove(rec, in_check);
     return;
   }
@@ -350,8 +344,6 @@ void ThreadSearch(ThreadRecord* rec) {
     return;
   }
 
-  GenerateAll(pos);
-  KeepLegalRootMoves(pos, rec);
   PrescoreAll(pos, rec->ply[1].list_start);
   if (lead && RootListSize(rec) == 1) sd.single_reply = 1;
 
