@@ -77,6 +77,10 @@ constexpr int PieceColour(int code) { return code >> 3; }
 constexpr int PieceCode(int colour, int kind) { return kind + 8 * colour; }
 constexpr int FileOf(int sq) { return sq & 7; }
 constexpr int RankOf(int sq) { return sq >> 3; }
+// XOR that turns a square of colour c's view into the board's (ranks flipped
+// for black), and the rank counted from colour c's own first rank, 0..7.
+inline constexpr int kFlipSq[2] = {0, 56};
+constexpr int RelativeRank(int c, int sq) { return (sq ^ kFlipSq[c]) >> 3; }
 
 // Kind a promotion flag turns the pawn into (knight, bishop, rook, else queen).
 constexpr int PromotionKind(Move m) {

@@ -16,7 +16,6 @@
 
 inline constexpr u64 kLightSquares = 0x55AA55AA55AA55AAULL;
 inline constexpr u64 kDarkSquares = 0xAA55AA55AA55AA55ULL;
-inline constexpr int kFlipSq[2] = {0, 56};
 
 inline void AddParam(EvalWork& w, int c, const EvalParam* p) { w.sum[c] = AddScore(w.sum[c], p->value); }
 inline void AddParamN(EvalWork& w, int c, const EvalParam* p, int n) {
@@ -34,9 +33,6 @@ inline int TaperScore(PackedScore x, float phase) {
   return static_cast<int>(static_cast<double>(static_cast<float>(ScoreEg(x)) * phase) +
                           static_cast<double>(ScoreMg(x)) * (1.0 - phase));
 }
-
-// Rank counted from colour c's own first rank, 0..7.
-inline int RelativeRank(int c, int sq) { return (sq ^ kFlipSq[c]) >> 3; }
 
 inline int Distance(int a, int b) {
   int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);

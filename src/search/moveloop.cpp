@@ -141,7 +141,7 @@ int SetMoveFlags(Position* pos, int side, const MoveEntry* e) {
   if (GivesCheck(pos, side, e)) flags |= kFlagCheck;
   if (PieceKind(e->piece) == kPawn) {
     const int to = MoveTo(e->move);
-    const int r = side == kWhite ? RankOf(to) : 7 - RankOf(to);
+    const int r = RelativeRank(side, to);
     if (e->move & kPromoQueen)
       flags |= kFlagQueenPromo | kFlagAdvancedPawn;
     else if (r == 6)

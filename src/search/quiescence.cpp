@@ -28,8 +28,7 @@ int DeltaGain(Position* pos, int side, const MoveEntry* e) {
     if (pawns_left == 0 && units_left < 4) return 5000;
   }
   if (PieceKind(e->piece) == kPawn) {
-    const int r = side == kWhite ? RankOf(MoveTo(e->move)) : 7 - RankOf(MoveTo(e->move));
-    if (r >= 6) return 1500;
+    if (RelativeRank(side, MoveTo(e->move)) >= 6) return 1500;
   }
   return see_value[victim];
 }
