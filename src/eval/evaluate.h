@@ -1,4 +1,12 @@
 // The static evaluation entry points.
+//
+// Evaluate sums packed middlegame/endgame terms per colour and blends them
+// by the game phase, so every term costs one integer addition; recognised
+// endings are scored by rule instead, and below the root a per-thread cache
+// answers positions seen before.  Besides the score it leaves per-colour
+// threat margins in the ply's search-stack entry, which the search's
+// pruning reads.  EvalInit rebuilds the parameter table every term reads and
+// clears every thread's caches, so it runs only while no search does.
 #pragma once
 
 struct ThreadRecord;
