@@ -127,14 +127,9 @@ TEST(MakeUnmake, LastMoveAndCounters) {
   EXPECT_EQ(r->game_ply, 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(MakeUnmake, GameMovesStopBeforeTheHistoryIsFull) {
   RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
-  const Move shuffle[4] = {MakeMoveCode(Sq("a1"), Sq("a2")), MakeMoveCode(Sq("e8"), Sq("d8")),
-                           MakeMoveCode(Sq("a2"), Sq("a1")), MakeMoveCode(Sq("d8"), Sq("e8"))};
+  const Move shuffle[4] = {M("a1", "a2"), M("e8", "d8"), M("a2", "a1"), M("d8", "e8")};
   testing::internal::CaptureStdout();
   int made = 0;
   for (int i = 0; i < 2 * kHistorySize; ++i) made += MakeGameMove(&r->pos, shuffle[i % 4]);

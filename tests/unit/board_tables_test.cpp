@@ -2,11 +2,10 @@
 
 #include "board/bitboard.h"
 #include "board/zobrist.h"
+#include "board_helpers.h"
 #include "test_support.h"
 
 namespace {
-
-int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
 
 u64 Squares(std::initializer_list<const char*> names) {
   u64 b = 0;
