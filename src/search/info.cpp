@@ -105,8 +105,8 @@ void DisplaySearchInfo(int thread_id, int pv_index, int depth, int score, const 
     const ThreadRecord* lead = sd.n_threads ? ThreadData[0] : nullptr;
     const int seldepth = lead ? lead->seldepth - 1 : 0;
     std::snprintf(line, sizeof line,
-                  "info %s%sdepth %d seldepth %d score %s time %.0f nodes %.0f nps %.0f tbhits %.0f hashfull %.0f pv %s",
-                  multipv, "", depth, seldepth, score_text, elapsed * 1000, nodes, nps,
+                  "info %sdepth %d seldepth %d score %s time %.0f nodes %.0f nps %.0f tbhits %.0f hashfull %.0f pv %s",
+                  multipv, depth, seldepth, score_text, elapsed * 1000, nodes, nps,
                   static_cast<double>(sd.totals[7]), sd.hashfull * 1000, moves);
   } else {
     PvText(pv, sd.stop == kStopRun ? 8 : 32, true, moves, sizeof moves);
