@@ -27,3 +27,12 @@ bool SamePosition(const Position& a, const Position& b);
 
 // Lines of a text file (empty when missing).
 std::vector<std::string> ReadLines(const std::string& path);
+
+// The perft suite: every position's FEN and its move-path counts, counts[d - 1]
+// for depth d (read once; empty when the data file is missing).
+inline constexpr const char* kPerftSuiteFile = "epd/perftsuite.epd";
+struct PerftSuiteEntry {
+  std::string fen;
+  std::vector<u64> counts;
+};
+const std::vector<PerftSuiteEntry>& PerftSuiteEntries();

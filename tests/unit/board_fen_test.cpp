@@ -32,9 +32,9 @@ TEST(Fen, StartPositionFields) {
 }
 
 TEST(Fen, RoundTripOfEveryPerftPosition) {
-  REQUIRE_DATA("epd/perftsuite.epd");
-  for (const std::string& line : ReadLines(DataPath("epd/perftsuite.epd"))) {
-    std::string fen = line.substr(0, line.find(';'));
+  REQUIRE_DATA(kPerftSuiteFile);
+  for (const PerftSuiteEntry& e : PerftSuiteEntries()) {
+    const std::string& fen = e.fen;
     RecordPtr r = RecordFromFen(fen);
     std::string four = fen.substr(0, fen.find(" 0 1"));
     EXPECT_EQ(Epd(r->pos), four.substr(0, four.find_last_not_of(' ') + 1));

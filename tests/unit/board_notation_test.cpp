@@ -129,9 +129,9 @@ TEST_F(Notation, ReaderAcceptsEveryCommonFormAndRefusesTheRest) {
 // reads back as the same move when no other legal move shares that form; a
 // form shared by exactly two moves is reported as ambiguous.
 TEST_F(Notation, EveryWrittenFormReadsBack) {
-  REQUIRE_DATA("epd/perftsuite.epd");
-  for (const std::string& line : ReadLines(DataPath("epd/perftsuite.epd"))) {
-    std::string fen = line.substr(0, line.find(';'));
+  REQUIRE_DATA(kPerftSuiteFile);
+  for (const PerftSuiteEntry& e : PerftSuiteEntries()) {
+    const std::string& fen = e.fen;
     SetPosition(&CTD->pos, fen.c_str());
     std::vector<Move> moves = LegalMoves(&CTD->pos);
     std::vector<std::array<std::string, 4>> forms;

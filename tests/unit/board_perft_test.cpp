@@ -3,8 +3,6 @@
 // the position rebuilt from its FEN, and unmake must restore every field.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -12,32 +10,6 @@
 #include "test_support.h"
 
 namespace {
-
-constexpr const char* kSuite = "epd/perftsuite.epd";
-
-struct SuiteEntry {
-  std::string fen;
-  std::vector<u64> counts;  // counts[d - 1] for depth d
-};
-
-const std::vector<SuiteEntry>& Suite() {
-  static std::vector<SuiteEntry> entries = [] {
-    std::vector<SuiteEntry> out;
-    for (const std::string& line : ReadLines(DataPath(kSuite))) {
-      size_t semi = line.find(';');
-      if (semi == std::string::npos) continue;
-      SuiteEntry e;
-      e.fen = line.substr(0, semi);
-      std::istringstream rest(line.substr(semi));
-      std::string tag;
-      u64 n;
-      while (rest >> tag >> n) e.counts.push_back(n);
-      out.push_back(e);
-    }
-    return out;
-  }();
-  return entries;
-}
 
 // Counts legal move paths; with `verify` it also rebuilds every node from its
 // FEN to compare the keys and checks that each unmake restores the position.
@@ -77,9 +49,9 @@ u64 Perft(Position* pos, int depth, ThreadRecord* scratch, bool verify) {
 class PerftSuite : public ::testing::TestWithParam<int> {};
 
 TEST_P(PerftSuite, CountsToDepthFourAndKeysAlongTheTree) {
-  REQUIRE_DATA(kSuite);
-  ASSERT_LT(GetParam(), static_cast<int>(Suite().size()));
-  const SuiteEntry& e = Suite()[GetParam()];
+  REQUIRE_DATA(kPerftSuiteFile);
+  ASSERT_LT(GetParam(), static_cast<int>(PerftSuiteEntries().size()));
+  const PerftSuiteEntry& e = PerftSuiteEntries()[GetParam()];
   RecordPtr rec = RecordFromFen(e.fen);
   RecordPtr scratch = RecordFromFen(e.fen);
   ASSERT_GE(e.counts.size(), 4u);

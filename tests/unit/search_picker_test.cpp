@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
@@ -47,20 +46,12 @@ u64 PickerPerft(ThreadRecord* rec, int depth) {
 }
 
 TEST(SearchPicker, MovePathsThroughThePickerMatchThePerftSuite) {
-  REQUIRE_DATA("epd/perftsuite.epd");
-  const std::vector<std::string> lines = ReadLines(DataPath("epd/perftsuite.epd"));
+  REQUIRE_DATA(kPerftSuiteFile);
   int tested = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const size_t semi = line.find(';');
-    if (semi == std::string::npos) continue;
-    std::istringstream rest(line.substr(semi));
-    std::string tag;
-    u64 counts[6] = {};
-    for (int d = 0; d < 6 && rest >> tag >> counts[d]; ++d) {
-    }
-    auto rec = RecordFromFen(line.substr(0, semi));
-    EXPECT_EQ(PickerPerft(rec.get(), 3), counts[2]) << line;
+  for (const PerftSuiteEntry& e : PerftSuiteEntries()) {
+    auto rec = RecordFromFen(e.fen);
+    ASSERT_GE(e.counts.size(), 3u) << e.fen;
+    EXPECT_EQ(PickerPerft(rec.get(), 3), e.counts[2]) << e.fen;
     ++tested;
   }
   EXPECT_GT(tested, 100);
