@@ -20,10 +20,6 @@ inline void MovePiece(Position* p, int colour, int kind, int from, int to) {
   TogglePiece(p, colour, kind, to);
 }
 
-// The rook's squares of a castling move of the king from `from` to `to`.
-inline int CastlingRookFrom(int from, int to) { return to == from + 2 ? from + 3 : from - 4; }
-inline int CastlingRookTo(int from, int to) { return to == from + 2 ? from + 1 : from - 1; }
-
 }  // namespace
 
 int HistoryRoom(const Position* pos) { return kHistorySize - 1 - pos->owner->game_ply; }

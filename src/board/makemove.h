@@ -8,6 +8,11 @@
 
 #include "board/position.h"
 
+// The rook's squares of a castling move of the king from `from` to `to`
+// (two files to the right: king side, else queen side).
+inline int CastlingRookFrom(int from, int to) { return to == from + 2 ? from + 3 : from - 4; }
+inline int CastlingRookTo(int from, int to) { return to == from + 2 ? from + 1 : from - 1; }
+
 void MakeMove(Position* pos, Move move);
 void UnmakeMove(Position* pos);
 void MakeNullMove(Position* pos);

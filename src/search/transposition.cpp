@@ -165,13 +165,8 @@ int HashMoveIsPlausible(const Position* pos, Move move) {
       if (BB_KingRays[f] & SquareBit(t)) return 1;
       const int home_rank = s == kWhite ? 0 : 7;
       if (RankOf(f) != home_rank || RankOf(t) != home_rank) return 0;
-      int rook_sq;
-      if (t == f + 2)
-        rook_sq = f + 3;
-      else if (t == f - 2)
-        rook_sq = f - 4;
-      else
-        return 0;
+      if (t != f + 2 && t != f - 2) return 0;
+      const int rook_sq = CastlingRookFrom(f, t);
       if (rook_sq < 0 || rook_sq > 63 || pos->board[rook_sq] != PieceCode(s, kRook)) return 0;
       return !(BB_Between[f][rook_sq] & occ);
     }
