@@ -319,7 +319,7 @@ void ThreadSearch(ThreadRecord* rec) {
   if (lead) brnd = seed;
 
   const int stm = pos->stm;
-  const int in_check = SqAtakd(pos, pos->ksq[stm], stm ^ 1);
+  const int in_check = InCheck(pos, stm);
   rec->ply[1].in_check = static_cast<i16>(in_check);
   const int e = Evaluate(rec, stm, 1, in_check, static_cast<i8>(PBlock.show_eval));
   rec->root_eval = rec->best_score = rec->ply[1].eval = static_cast<i16>(e);
