@@ -271,28 +271,16 @@ void HashStore(Position* pos, int ply, int depth, Move move, int score, int alph
 void RetrievePV(Position* pos, int ply, u16* pv) {
   Move m = pv[ply];
   if (m == 0) {
-    if (!SearchData.use_hash || NoBuckets()) return;
-    const u64 key = pos->key;
-    HashSlot* b = HashBucket(key);
-    const u32 klow = static_cast<u32>(key);
-    int found = -1;
+    if (!SearchData.use_hash) return;
     HashEntry e{};
-    for (int i = 0; i < 4; ++i) {
-      u64 w0 = b[i].w0.load(std::memory_order_relaxed);
-      if (KeyLow(w0) != klow) continue;
-      e = Unpack(w0, b[i].w1.load(std::memory_order_relaxed));
-      found = i;
-      break;
-    }
-    if (found < 0 || CheckWord(e.score, e.move, key) != e.check) return;
-    m = e.move;
-    if (m == 0) {
-      if (e.depth >= 0) pv[ply + 1] = 0;
-      return;
-    }
-    if (e.depth < 0 || !HashMoveIsPlausible(pos, m) || !MoveIsLegal(pos, pos->stm, m)) return;
+    e.depth = kHashAbsent;
+    HashProbe(pos, &e);
+    // A negative depth: no entry, a failed check word, a move that cannot
+    // be played here, or no search result at all.
+    if (e.depth < 0) return;
     pv[ply + 1] = 0;
-    if (IsDraw(pos, 0)) return;
+    m = e.move;
+    if (m == 0 || IsDraw(pos, 0)) return;
   }
   // A move handed in by the caller gets the same tests as a table move.
   if (!HashMoveIsPlausible(pos, m) || !MoveIsLegal(pos, pos->stm, m)) return;

@@ -264,4 +264,28 @@ TEST_F(TranspositionTest, RetrievePVWalksTableMoves) {
   EXPECT_EQ(pos->key, key);
 }
 
+TEST_F(TranspositionTest, RetrievePVEndsTheLineOnlyAtAnEntryThatSaysSo) {
+  SetGamePosition("4k3/8/8/8/8/8/4P3/4K3 w - -");
+  Position* pos = &CTD->pos;
+  const Move m1 = MakeMoveCode(Sq("e2"), Sq("e4"));
+  SearchData.hash_age = 1;
+  HashStore(pos, 1, 4, m1, 30, -100, 100);
+  u16 pv[kMaxPly] = {};
+  pv[3] = 0x1234;
+  RetrievePV(pos, 1, pv);  // nothing stored after m1: the walk stops there
+  EXPECT_EQ(pv[1], m1);
+  EXPECT_EQ(pv[2], 0);
+  EXPECT_EQ(pv[3], 0x1234);
+
+  // A searched entry without a best move ends the line explicitly.
+  MakeMove(pos, m1);
+  HashStore(pos, 2, 3, 0, -30, -20, 100);
+  UnmakeMove(pos);
+  pv[1] = 0;
+  RetrievePV(pos, 1, pv);
+  EXPECT_EQ(pv[1], m1);
+  EXPECT_EQ(pv[2], 0);
+  EXPECT_EQ(pv[3], 0);
+}
+
 }  // namespace
