@@ -15,8 +15,6 @@ constexpr u8 kUndecided = 4;
 constexpr int kPawnSide = 0;  // first index: the pawn's side to move
 constexpr int kLoneKing = 1;  // the lone king to move
 
-bool PawnAttacks(int p, int sq) { return sq == p + 9 || (FileOf(p) > 0 && sq == p + 7); }
-
 void SetInitialValues() {
   for (int rank = 0; rank < 8; ++rank) {
     for (int file = 0; file < 4; ++file) {
@@ -28,7 +26,7 @@ void SetInitialValues() {
           own = lone = kUndecided;
           if (p == w || w == s || p == s || Distance(s, w) <= 1) {
             own = lone = kImpossible;
-          } else if (PawnAttacks(p, w)) {
+          } else if (BB_PawnRays[kWhite][p] & SquareBit(w)) {
             own = kImpossible;  // the lone king would stand in check
           } else if (rank == 7) {
             own = kWin;  // just promoted
