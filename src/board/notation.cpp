@@ -25,8 +25,6 @@ const char* PromotionSuffix(Move m, bool algebraic) {
   return "";
 }
 
-constexpr char kPieceLetter[] = " PNBRQK";
-
 void Append(char* s, const char* t) { std::strcat(s, t); }
 void AppendChar(char* s, char c) {
   size_t n = std::strlen(s);
@@ -72,7 +70,7 @@ void GenMoveStrings(Position* pos, Move move, char* s1, char* s2, char* s3, char
   bool capture = pos->board[to] != 0;
 
   if (kind != kPawn) {
-    char letter[2] = {kPieceLetter[kind & 7], '\0'};
+    char letter[2] = {kPieceLetters[kind & 7], '\0'};
     Append(s2, letter);
     Append(s3, letter);
     Append(s4, letter);

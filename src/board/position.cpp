@@ -21,8 +21,6 @@ const u8 csbits[64] = {
 
 namespace {
 
-constexpr char kPieceLetters[] = " PNBRQK  pnbrqk";
-
 int PieceFromLetter(char c) {
   for (int code = 1; code < 15; ++code)
     if (kPieceLetters[code] == c && c != ' ') return code;

@@ -40,6 +40,10 @@ extern const u8 csbits[64];
 // King home squares (e1, e8).
 inline constexpr u8 init_king_sq[2] = {4, 60};
 
+// FEN letter by piece code: white upper case, black lower case (blank for
+// codes that are no piece); a kind indexes its white letter.
+inline constexpr char kPieceLetters[] = " PNBRQK  pnbrqk";
+
 inline constexpr char fen_opn[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 inline u64 Occupancy(const Position* pos) { return pos->bb[0][0] | pos->bb[1][0]; }
