@@ -224,8 +224,7 @@ void Stop() {
 }
 
 void Quit() {
-  SearchData.stop = kStopAbandon;
-  WaitForIdlePool();
+  AbandonSearch();
   PBlock.quit = 1;
 }
 
