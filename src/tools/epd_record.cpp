@@ -1,6 +1,8 @@
 #include "tools/epd_record.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "driver/text.h"
@@ -68,4 +70,10 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
     p = end + 1;
   }
   return 1;
+}
+
+double EpdNumber(const char* text, std::size_t most) {
+  char number[256];
+  CopySpan(number, std::min(most + 1, sizeof number), text, std::strcspn(text, ";"));
+  return std::strtod(number, nullptr);
 }
