@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "board_helpers.h"
+#include "driver/fatal.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "test_support.h"
@@ -102,6 +103,14 @@ TEST(ShowMessage, LogNeverFollowsASymbolicLink) {
   EXPECT_FALSE(fs::is_symlink("vrel.log"));
   fs::current_path(old);
   fs::remove_all(dir);
+}
+
+// A fatal failure names itself on standard error and ends with its code.
+TEST(FailAndExitDeathTest, PrintsTheFormattedReasonAndExitsWithTheCode) {
+  EXPECT_EXIT(FailAndExit(kExitStartupFailure, "cannot allocate %d MB for the hash table", 256),
+              testing::ExitedWithCode(kExitStartupFailure), "^vrel: cannot allocate 256 MB for the hash table\n$");
+  EXPECT_EXIT(FailAndExit(kExitRebuildFailure, "cannot create the search threads"), testing::ExitedWithCode(255),
+              "^vrel: cannot create the search threads\n$");
 }
 
 }  // namespace
