@@ -12,7 +12,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVREL_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVREL_SANITIZE=ON -DVREL_TESTS=ON
+# -O1 with line tables: half the compile time of -O2 -g, readable reports.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DVREL_SANITIZE=ON -DVREL_TESTS=ON
 cmake --build build-sanitize -j"$jobs"
 # Unit tests and the end-to-end tests (whose engine is the sanitized binary too).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -21,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 # One multi-thread search under ThreadSanitizer: the threads share the
 # transposition table and the search-control record without locks, so every
 # shared access must be an atomic; a race report fails the run.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVREL_TSAN=ON -DVREL_TESTS=ON
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DVREL_TSAN=ON -DVREL_TESTS=ON
 cmake --build build-tsan -j"$jobs" --target vrel_unit_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ./build-tsan/tests/vrel_unit_tests --gtest_filter='SearchThreads.FourThreadSearch'

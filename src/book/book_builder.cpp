@@ -16,6 +16,7 @@
 #include "driver/program_state.h"
 #include "platform/platform.h"
 #include "search/records.h"
+#include "tools/tool_files.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ int key_compare(const BookEntry& a, const BookEntry& b) {
 
 int PG_CreateBook() {
   const char* pgn = PBlock.pgn_file;
-  FilePtr in(std::fopen(pgn, "r"));
+  FileHandle in(std::fopen(pgn, "r"));
   if (!in) {
     ShowMessageF("cannot open PGN file %s", pgn);
     return 1;
@@ -281,7 +282,7 @@ int PG_CreateBook() {
   std::printf("\nwriting book file ...\n");
   std::fflush(stdout);
   std::remove(kBookFileName);
-  FilePtr out(CreateFileNoFollow(kBookFileName));
+  FileHandle out(CreateFileNoFollow(kBookFileName));
   bool written = out && WriteBook(table, out.get());
   if (out && std::fclose(out.release()) != 0) written = false;
   std::printf("\nngames= %d, nmoves= %d\n", reader.Games(), table.Count());

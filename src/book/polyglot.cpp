@@ -13,6 +13,7 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "tools/tool_files.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ Move PG_GetBookMove(Position* pos, const char* path) {
   BookEntry entries[kMaxBookEntries];
   int n;
   {
-    FilePtr file(std::fopen(path, "rb"));
+    FileHandle file(std::fopen(path, "rb"));
     if (!file) return 0;
     n = FindEntries(file.get(), GetHashKey(pos), entries);
   }

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
 
 #include "board/position.h"
 
@@ -28,12 +27,6 @@ struct BookEntry {
 };
 
 inline constexpr long kBookEntrySize = 16;
-
-// A book or game file that is closed when it goes out of scope.
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads a big-endian unsigned integer of `bytes` bytes; returns 1 when the
 // file ends first (the value then holds the bytes read so far), else 0.

@@ -5,6 +5,7 @@
 #include "board/bitboard.h"
 #include "driver/console_commands.h"
 #include "driver/output.h"
+#include "driver/text.h"
 #include "platform/platform.h"
 #include "search/records.h"
 
@@ -72,11 +73,9 @@ int WordSquare(const char* word) {
 
 int EditLine(BoardEdit* edit, const char* line) {
   char text[kEditLineSize];
-  std::size_t n = 0;
-  for (; line[n] && line[n] != '\n' && line[n] != '\r' && n < sizeof text - 1; ++n) text[n] = line[n];
-  text[n] = '\0';
+  CopySpan(text, sizeof text, line, std::strcspn(line, "\n\r"));
   if (text[0] == '.') return 0;
-  if (n == 0) return 1;
+  if (text[0] == '\0') return 1;
   Position* pos = &edit->pos;
   if (text[0] == '#') {
     ClearBoard(pos);

@@ -2,18 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "driver/option_setter.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/text.h"
+#include "tools/tool_files.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 int nesting = 0;  // files being loaded right now
 
@@ -46,7 +42,7 @@ int LoadConfigFile() {
     ShowMessageF("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
     return 0;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Personality.ConfigFilePath, "r"));
+  FileHandle file(std::fopen(Personality.ConfigFilePath, "r"));
   if (!file) return 0;
   ShowMessageF("info string loading parameters from %s", Personality.ConfigFilePath);
 

@@ -12,5 +12,6 @@
 inline constexpr int kExitStartupFailure = 1;
 inline constexpr int kExitRebuildFailure = -1;  // 255 to a POSIX parent
 
-// Writes "vrel: <reason>" to standard error and ends the process with `code`.
-[[noreturn]] void FailAndExit(int code, const char* reason);
+// Writes "vrel: <reason>" to standard error and ends the process with `code`;
+// the reason is formatted as printf formats it.
+[[noreturn]] void FailAndExit(int code, const char* reason, ...) __attribute__((format(gnu_printf, 2, 3)));

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "board/makemove.h"
 #include "board/notation.h"
@@ -16,13 +15,9 @@
 #include "search/records.h"
 #include "search/transposition.h"
 #include "tools/epd_record.h"
+#include "tools/tool_files.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kPgnLineSize = 1023;  // a line of at most 1022 characters
 constexpr int kMoveWordSize = 33;   // at most 32 characters of a word are read
@@ -134,7 +129,7 @@ void ReplayGame(std::FILE* file, const char* selector) {
 // end; empty when the file or the record is missing.
 void FindTestRecord(const char* id, char* record) {
   record[0] = '\0';
-  FilePtr file(std::fopen(kTestFile, "r"));
+  FileHandle file(std::fopen(kTestFile, "r"));
   if (!file) return;
   char key[kKeySize];
   // At most 79 characters in all: the id keeps what fits.
@@ -167,7 +162,7 @@ void LoadTestPosition(const char* id) {
 
 void LoadGame(const char* file, const char* selector) {
   ShowMessageF("loading %s, tag %s\n", file, selector);
-  FilePtr in(std::fopen(file, "r"));
+  FileHandle in(std::fopen(file, "r"));
   if (in) {
     StopSearchForChange();
     SetPosition(&CTD->pos, fen_opn);
@@ -180,7 +175,7 @@ void LoadGame(const char* file, const char* selector) {
 }
 
 void SaveGame() {
-  FilePtr out(std::fopen(kSavedGamesFile, "a"));
+  FileHandle out(std::fopen(kSavedGamesFile, "a"));
   if (!out) return;
   ThreadRecordPtr copy = CopyGameRecord();
   if (!copy) return;

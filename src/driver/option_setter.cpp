@@ -1,6 +1,5 @@
 #include "driver/option_setter.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,11 +72,7 @@ void SetHash(const char* value) {
   if (mb == SearchData.hash_mb) return;
   AbandonSearch();
   SearchData.hash_mb = static_cast<i16>(mb);
-  if (!HashInit()) {
-    char reason[96];
-    std::snprintf(reason, sizeof reason, "cannot allocate %d MB for the hash table", mb);
-    FailAndExit(kExitRebuildFailure, reason);
-  }
+  if (!HashInit()) FailAndExit(kExitRebuildFailure, "cannot allocate %d MB for the hash table", mb);
 }
 
 void SetThreads(const char* value) {

@@ -87,10 +87,6 @@ void ShowBoard(const Position* pos) {
     text[n++] = '\n';
   }
   std::strcpy(text + n, pos->stm ? "black\n" : "white\n");
-
-  SpinGuard guard(spinlock1);
-  std::fputs(text, stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-  CopyToLog(text);
+  // One block, printed and logged whole like any other line.
+  ShowMessage(text);
 }

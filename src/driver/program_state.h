@@ -1,5 +1,12 @@
 // The program-state block: run-wide switches that are neither options nor
 // search control (quit flag, output gate, trace depth, offline-job files).
+//
+// They are kept apart from the option record on purpose: "uci" never lists
+// them, neither "setoption" nor a configuration file can reach them, and the
+// copies between Personality and DefaultPersonality never carry them.  The
+// command line, the console commands and the offline jobs set them on the
+// main thread; the search and the evaluation only read them (the progress
+// line gate, the trace depth, the evaluation display, the names to tune).
 #pragma once
 
 #include "board/types.h"

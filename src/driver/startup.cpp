@@ -1,6 +1,5 @@
 #include "driver/startup.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "board/bitboard.h"
@@ -42,11 +41,7 @@ int StartUp(int argc, char** argv) {
     FailAndExit(kExitStartupFailure, "cannot create the search threads");
 
   SearchData.hash_mb = Personality.Hash;
-  if (!HashInit()) {
-    char reason[96];
-    std::snprintf(reason, sizeof reason, "cannot allocate %d MB for the hash table", Personality.Hash);
-    FailAndExit(kExitStartupFailure, reason);
-  }
+  if (!HashInit()) FailAndExit(kExitStartupFailure, "cannot allocate %d MB for the hash table", Personality.Hash);
 
   if (Personality.Log && !LogFileOpen()) OpenLogFile();
   if (const char* failure = BeginTimerResolution()) ShowMessage(failure);

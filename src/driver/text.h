@@ -1,11 +1,11 @@
 // Bounded text copies.
 //
 // Every text the engine takes from outside (command lines, option values,
-// configuration lines, switch arguments) lands in a fixed-size field.  These
-// helpers copy at most what the field holds and always terminate it, so a
-// longer input is cut, never written past the end.  Cutting is what the
-// option fields promise (a path keeps its first 143 characters); nothing
-// here reports it.
+// configuration lines, switch arguments, the fields of EPD and PGN records)
+// lands in a fixed-size field.  These helpers copy at most what the field
+// holds and always terminate it, so a longer input is cut, never written
+// past the end.  Cutting is what the option fields promise (a path keeps its
+// first 143 characters); nothing here reports it.
 #pragma once
 
 #include <cstddef>

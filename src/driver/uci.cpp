@@ -61,22 +61,19 @@ void SetOption(const char* rest) {
   char value[201] = "";
   const char* name_at = std::strstr(rest, "name");
   const char* value_at = std::strstr(rest, "value");
-  if (name_at && value_at && name_at < value_at) {
+  if (name_at && (!value_at || name_at < value_at)) {
+    // The name runs up to "value", or to the end of the line when there is
+    // none (a button is pressed by its name alone); blanks around it go.
     const char* n = AfterKeyword(name_at, 4);
     while (*n == ' ') ++n;
-    const char* end = value_at;
+    const char* end = value_at ? value_at : n + std::strlen(n);
     while (end > n && end[-1] == ' ') --end;
     if (end > n) CopySpan(name, sizeof name, n, static_cast<std::size_t>(end - n));
-    const char* v = AfterKeyword(value_at, 5);
-    while (*v == ' ') ++v;
-    CopyTruncated(value, v);
-  } else if (name_at && !value_at) {
-    // A button is pressed by its name alone.
-    const char* n = AfterKeyword(name_at, 4);
-    while (*n == ' ') ++n;
-    const char* end = n + std::strlen(n);
-    while (end > n && end[-1] == ' ') --end;
-    CopySpan(name, sizeof name, n, static_cast<std::size_t>(end - n));
+    if (value_at) {
+      const char* v = AfterKeyword(value_at, 5);
+      while (*v == ' ') ++v;
+      CopyTruncated(value, v);
+    }
   }
   UCI_SetOption(name, value);
   DefaultPersonality = Personality;
@@ -224,8 +221,7 @@ void Stop() {
 }
 
 void Quit() {
-  SearchData.stop = kStopAbandon;
-  WaitForIdlePool();
+  AbandonSearch();
   PBlock.quit = 1;
 }
 

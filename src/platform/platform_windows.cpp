@@ -158,22 +158,21 @@ BlockReader* reader = nullptr;  // never freed: its thread may wait in ReadFile 
 void StartInput() {
   HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
-  if (GetConsoleMode(handle, &mode)) {
+  const bool console = GetConsoleMode(handle, &mode) != 0;
+  if (console) {
     SetConsoleMode(handle, mode & ~static_cast<DWORD>(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
     FlushConsoleInputBuffer(handle);
-    input_kind = InputKind::kThreaded;
-    reader = new BlockReader;
-    reader->Start(handle, true);
-    return;
+  } else {
+    DWORD waiting = 0;
+    if (PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) || GetLastError() == ERROR_BROKEN_PIPE) {
+      input_kind = InputKind::kPeekablePipe;  // a broken pipe is one whose writer has gone
+      return;
+    }
   }
-  DWORD waiting = 0;
-  if (PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) || GetLastError() == ERROR_BROKEN_PIPE) {
-    input_kind = InputKind::kPeekablePipe;  // a broken pipe is one whose writer has gone
-    return;
-  }
+  // A console, or input that cannot be peeked: the reader thread takes it.
   input_kind = InputKind::kThreaded;
   reader = new BlockReader;
-  reader->Start(handle, false);
+  reader->Start(handle, console);
 }
 
 void EndOfInput() {

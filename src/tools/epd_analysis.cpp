@@ -10,6 +10,7 @@
 #include "driver/input.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "driver/text.h"
 #include "platform/platform.h"
 #include "search/info.h"
 #include "search/records.h"
@@ -50,9 +51,7 @@ void ForEachWord(const char* text, const char* separators, F f) {
   while (*text) {
     const std::size_t n = std::strcspn(text, separators);
     if (n > 0) {
-      const std::size_t k = std::min(n, sizeof word - 1);
-      std::memcpy(word, text, k);
-      word[k] = '\0';
+      CopySpan(word, sizeof word, text, n);
       f(word);
     }
     text += n;

@@ -22,16 +22,6 @@ namespace {
 constexpr int kLineRoom = 254;  // lines of at most 253 characters
 constexpr char kOutputName[] = "tune_new.epd";
 
-// The game result after the first " gr " of the line, read from at most 15
-// characters up to the first ';'.
-float ReadResult(const char* gr) {
-  char text[16];
-  std::size_t n = 0;
-  for (const char* s = gr + 4; *s && *s != ';' && n < sizeof text - 1; ++s) text[n++] = *s;
-  text[n] = '\0';
-  return static_cast<float>(std::strtod(text, nullptr));
-}
-
 // true when the evaluation does not contradict the result.
 bool Plausible(int ce, float gr) {
   if (!(gr >= 0 && gr <= 1)) return false;  // also a result that is not a number
@@ -73,7 +63,8 @@ int Process_EPD_File(const char* path) {
       break;
     }
     if (!gr_at) continue;
-    float gr = ReadResult(gr_at);
+    // The game result after the first " gr ", read from at most 15 characters.
+    float gr = static_cast<float>(EpdNumber(gr_at + 4, 15));
     if (!Plausible(ce, gr)) continue;
 
     ++searched;

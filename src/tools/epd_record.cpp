@@ -1,19 +1,16 @@
 #include "tools/epd_record.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+
+#include "driver/text.h"
 
 namespace {
 
 constexpr std::size_t kOpcodeRoom = 63;   // longest opcode that can match
 constexpr std::size_t kOperandRoom = 255;  // characters of an operand collected
-
-// Copies text[0..n) into dst (`size` bytes), cut to fit.
-void CopyCut(char* dst, std::size_t size, const char* text, std::size_t n) {
-  if (n > size - 1) n = size - 1;
-  std::memcpy(dst, text, n);
-  dst[n] = '\0';
-}
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -29,7 +26,7 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
     if (*p == ' ' && ++blanks == 4) break;
   std::size_t fen_len = static_cast<std::size_t>(p - line);
   while (fen_len > 0 && IsLineEnd(line[fen_len - 1])) --fen_len;
-  CopyCut(fen, kEpdFen, line, fen_len);
+  CopySpan(fen, kEpdFen, line, fen_len);
 
   // The FEN move counters, when present, are passed over.
   while (*p == ' ' || (*p >= '0' && *p <= '9')) ++p;
@@ -67,10 +64,16 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
     if (opcode_len <= kOpcodeRoom) {
       for (const Field& f : fields) {
         if (std::strlen(f.opcode) == opcode_len && std::memcmp(f.opcode, p, opcode_len) == 0)
-          CopyCut(f.out, f.size, operand, operand_len);
+          CopySpan(f.out, f.size, operand, operand_len);
       }
     }
     p = end + 1;
   }
   return 1;
+}
+
+double EpdNumber(const char* text, std::size_t most) {
+  char number[256];
+  CopySpan(number, std::min(most + 1, sizeof number), text, std::strcspn(text, ";"));
+  return std::strtod(number, nullptr);
 }

@@ -11,6 +11,8 @@
 // operand could be cut short.
 #pragma once
 
+#include <cstddef>
+
 // Buffer capacities (terminator included) of Parse_EPD's outputs.
 inline constexpr int kEpdFen = 128;
 inline constexpr int kEpdBm = 64;
@@ -22,3 +24,9 @@ inline constexpr int kEpdC0 = 256;
 // Splits one EPD line into its FEN fields and the operands of "bm", "am",
 // "id", "ce" and "c0" (each cut to its buffer); returns 1.
 int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0);
+
+// The decimal number at `text` as strtod reads it, from at most `most`
+// characters (255 at the most) before the first ';'.  Operations that
+// Parse_EPD does not collect, such as the game result after " gr ", are
+// read this way straight from the line.
+double EpdNumber(const char* text, std::size_t most);

@@ -11,6 +11,7 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "driver/options.h"
+#include "driver/text.h"
 #include "platform/bitops.h"
 #include "search/records.h"
 #include "tools/tool_files.h"
@@ -49,8 +50,7 @@ void GameEpd(char* buf) { MakeEPD(&CTD->pos, buf); }
 void EpdText(char* out, const char* fen, const char* opcode, const char* move) {
   char full[192];
   std::snprintf(full, sizeof full, "%s %s %s;", fen, opcode, move);
-  full[kEpdTextRoom - 1] = '\0';
-  std::memcpy(out, full, kEpdTextRoom);
+  CopyTruncated(out, kEpdTextRoom, full);
 }
 
 // Mode 1: the annotated listing; moves whose opponent's score jumps after
@@ -223,9 +223,7 @@ struct Scan {
   void EndComment() {
     if (count > 0 && !token_dropped) {
       char text[kCommentExamined + 1];
-      const std::size_t n = std::min(comment_len, kCommentExamined);
-      std::memcpy(text, comment, n);
-      text[n] = '\0';
+      CopySpan(text, sizeof text, comment, comment_len);
       moves[count - 1].score = CommentScore(text, count % 2 == 0);
     }
   }
@@ -251,9 +249,7 @@ struct Scan {
         token_dropped = count >= kMaxGameMoves;
         if (!token_dropped) {
           PgnMove& m = moves[count++];
-          const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(s - t), sizeof m.text - 1);
-          std::memcpy(m.text, t, n);
-          m.text[n] = '\0';
+          CopySpan(m.text, sizeof m.text, t, static_cast<std::size_t>(s - t));
           m.score = kNoComment;
         }
         ClearComment();
@@ -273,9 +269,7 @@ i16 CommentScore(const char* comment, bool black_moved) {
     const std::size_t n = std::strcspn(v, ",");
     if (n == 0) return kNoScore;
     char number[32];
-    const std::size_t k = std::min(n, sizeof number - 1);
-    std::memcpy(number, v, k);
-    number[k] = '\0';
+    CopySpan(number, sizeof number, v, n);
     const long long x = std::clamp<long long>(std::strtoll(number, nullptr, 10), -100000, 100000);
     return ClampScore(black_moved ? -x : x);
   }

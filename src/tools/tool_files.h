@@ -1,4 +1,5 @@
-// Files of the offline jobs.
+// Files of the offline jobs, and the closing file handle that the book and
+// the driver's file readers use as well.
 //
 // The jobs read text records line by line into fixed buffers and write their
 // results to fixed names in the working directory.  Two rules keep that
@@ -19,7 +20,8 @@
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
-// An open file, closed when the handle goes.
+// An open file, closed when the handle goes (on every return path, so no
+// early exit leaks a file).
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads the next line into buf (`size` bytes): at most size - 1 characters,

@@ -31,13 +31,7 @@ constexpr double kNoResult = -9.0;
 // kNoResult when the line gives none.
 double ReadResult(const char* line, int stm) {
   double r = kNoResult;
-  if (const char* gr = std::strstr(line, " gr ")) {
-    char text[201];
-    std::size_t n = 0;
-    for (const char* s = gr + 4; *s && *s != ';' && n < sizeof text - 1; ++s) text[n++] = *s;
-    text[n] = '\0';
-    r = std::strtod(text, nullptr);
-  }
+  if (const char* gr = std::strstr(line, " gr ")) r = EpdNumber(gr + 4, 200);
   if (const char* c9 = std::strstr(line, " c9 ")) {
     const char* rest = c9 + 4;
     double white = kNoResult;

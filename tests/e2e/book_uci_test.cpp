@@ -127,10 +127,9 @@ TEST(BookUci, SecondBookOnlyAfterTheFirstAndBelowItsDepth) {
 TEST(BookMkbook, BuildsTheCorpusBookAndPlaysFromIt) {
   REQUIRE_DATA("pgn/corpus.pgn");
   std::string pgn = DataPath("pgn/corpus.pgn");
-  char tmpl[] = "/tmp/vrel-mkbook-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::unique_ptr<char, void (*)(char*)> cleanup(tmpl, [](char* d) { fs::remove_all(d); });
-  std::string dir = tmpl, book = dir + "/tmp_book.bin";
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string dir = scratch.Path(), book = scratch.File("tmp_book.bin");
   {
     EngineProcess e({"-hash", "4", "-mkbook", pgn}, dir);
     std::vector<std::string> lines = e.ReadFor(60);

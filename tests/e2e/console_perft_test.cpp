@@ -19,7 +19,7 @@ struct SuiteEntry {
 
 std::vector<SuiteEntry> Suite() {
   std::vector<SuiteEntry> out;
-  std::istringstream in(ReadText(DataPath(kSuite)));
+  std::istringstream in(ReadFileText(DataPath(kSuite)));
   for (std::string line; std::getline(in, line);) {
     const std::size_t semi = line.find(';');
     if (semi == std::string::npos) continue;

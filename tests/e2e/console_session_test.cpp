@@ -96,10 +96,10 @@ TEST(ConsoleSession, BoardEditorDialogue) {
 TEST(ConsoleSession, LoadAndSaveGames) {
   auto e = StartConsole();
   const std::string dir = e->Dir();
-  WriteText(dir + "/three.pgn",
-            "[Event \"a\"]\n1. e4 e5 2. Nf3 1-0\n\n"
-            "[Event \"b\"]\n[White \"Somebody\"]\n1. d4 d5 *\n\n"
-            "[Event \"c\"]\n1. c4 {English} c5 2. Nc3 Nc6 3. Zz9 *\n");
+  WriteFileText(dir + "/three.pgn",
+                "[Event \"a\"]\n1. e4 e5 2. Nf3 1-0\n\n"
+                "[Event \"b\"]\n[White \"Somebody\"]\n1. d4 d5 *\n\n"
+                "[Event \"c\"]\n1. c4 {English} c5 2. Nc3 Nc6 3. Zz9 *\n");
   EXPECT_EQ(LastBoardEpd(Console(*e, {"load three.pgn 2"})),
             "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq d6");
   EXPECT_EQ(LastBoardEpd(Console(*e, {"load three.pgn Somebody"})),
@@ -110,7 +110,7 @@ TEST(ConsoleSession, LoadAndSaveGames) {
   EXPECT_EQ(Console(*e, {"load nothing.pgn 1"}), (std::vector<std::string>{"loading nothing.pgn, tag 1", ""}));
 
   Console(*e, {"save", "load three.pgn 1", "save"});
-  EXPECT_EQ(ReadText(dir + "/tmp.pgn"),
+  EXPECT_EQ(ReadFileText(dir + "/tmp.pgn"),
             "[Event \"Unknown\"]\nc4 c5 Nc3 Nc6 \n\n"
             "[Event \"Unknown\"]\ne4 e5 Nf3 \n\n");
   QuitConsole(*e);

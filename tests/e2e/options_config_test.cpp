@@ -1,25 +1,9 @@
 // The configuration file (through "-cfg" and "ConfigFilePath") and the log file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "uci_session.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ScratchDir {
-  ScratchDir() {
-    std::string t = (fs::temp_directory_path() / "vrel-cfg-XXXXXX").string();
-    path = ::mkdtemp(t.data()) ? t : "";
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 // Lines that set an option and lines that must not; the last line has no line feed.
 const char kConfig[] =
@@ -38,9 +22,9 @@ const char kConfig[] =
 
 TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
   ScratchDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  WriteText(dir.path + "/engine.cfg", kConfig);
-  auto e = StartEngine({"-hash", "8", "-cfg", "engine.cfg"}, dir.path);
+  ASSERT_FALSE(dir.Path().empty());
+  dir.Write("engine.cfg", kConfig);
+  auto e = StartEngine({"-hash", "8", "-cfg", "engine.cfg"}, dir.Path());
   bool found = false;
   auto start = e->ReadUntil("info string et=", kStartTimeout, &found);
   ASSERT_TRUE(found);
@@ -74,12 +58,12 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
 
 TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
   ScratchDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ASSERT_FALSE(dir.Path().empty());
   // a.cfg loads b.cfg, which loads a.cfg again: the nesting is cut off.
-  WriteText(dir.path + "/a.cfg", "Contempt = 10\nConfigFilePath = b.cfg\n");
-  WriteText(dir.path + "/b.cfg", "Contempt = 11\nConfigFilePath = a.cfg\n");
-  WriteText(dir.path + "/self.cfg", "ConfigFilePath = self.cfg\nSelectivity = 90\n");
-  auto e = StartEngine({"-hash", "4"}, dir.path);
+  dir.Write("a.cfg", "Contempt = 10\nConfigFilePath = b.cfg\n");
+  dir.Write("b.cfg", "Contempt = 11\nConfigFilePath = a.cfg\n");
+  dir.Write("self.cfg", "ConfigFilePath = self.cfg\nSelectivity = 90\n");
+  auto e = StartEngine({"-hash", "4"}, dir.Path());
   ASSERT_TRUE(Ready(*e));
 
   auto lines = Exchange(*e, {"setoption name ConfigFilePath value missing.cfg"});
@@ -103,9 +87,9 @@ TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
 
 TEST(LogFile, SwitchLogsEveryLineAndCommand) {
   ScratchDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  WriteText(dir.path + "/vrel.log", "stale content\n");
-  auto e = StartEngine({"-hash", "4", "-log"}, dir.path);
+  ASSERT_FALSE(dir.Path().empty());
+  dir.Write("vrel.log", "stale content\n");
+  auto e = StartEngine({"-hash", "4", "-log"}, dir.Path());
   ASSERT_TRUE(Ready(*e));
   e->Send("position startpos moves e2e4");
   e->Send("go depth 3");
@@ -114,7 +98,7 @@ TEST(LogFile, SwitchLogsEveryLineAndCommand) {
   e->Send("quit");
   ASSERT_EQ(e->WaitExit(kReplyTimeout), 0);
 
-  const std::string log = ReadText(dir.path + "/vrel.log");
+  const std::string log = dir.Read("vrel.log");
   EXPECT_EQ(log.find("stale content"), std::string::npos);
   // The table line came before the log was opened; the rest is there.
   EXPECT_EQ(log.find("allocated 4 Mbytes"), std::string::npos);
@@ -128,8 +112,8 @@ TEST(LogFile, SwitchLogsEveryLineAndCommand) {
 
 TEST(LogFile, OptionSwitchesLoggingOnAndOff) {
   ScratchDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  auto e = StartEngine({"-hash", "4"}, dir.path);
+  ASSERT_FALSE(dir.Path().empty());
+  auto e = StartEngine({"-hash", "4"}, dir.Path());
   ASSERT_TRUE(Ready(*e));
   Exchange(*e, {"setoption name Log value true"});
   Exchange(*e, {"setoption name Contempt value 7"});
@@ -140,7 +124,7 @@ TEST(LogFile, OptionSwitchesLoggingOnAndOff) {
   e->Send("quit");
   ASSERT_EQ(e->WaitExit(kReplyTimeout), 0);
 
-  const std::string log = ReadText(dir.path + "/vrel.log");
+  const std::string log = dir.Read("vrel.log");
   EXPECT_NE(log.find("CMD: setoption name Contempt value 7\ninfo string Contempt set to 7\n"), std::string::npos);
   EXPECT_EQ(log.find("set to 8"), std::string::npos);
   EXPECT_NE(log.find("info string Contempt set to 9\n"), std::string::npos);

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("test.epd",
             "; a comment that names id \"two\"\n"
             "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5; id \"one\";\n"
@@ -26,7 +26,7 @@ TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
 }
 
 TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
-  JobDir dir;
+  ScratchDir dir;
   // Five usable positions a pass; the comment and the evaluation beyond
   // 5000 are not counted.
   const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -";
@@ -41,7 +41,7 @@ TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
   const auto lines = e->ReadUntil("done!", kJobTimeout, &done);
   ASSERT_TRUE(done);
   EXPECT_EQ(e->WaitExit(kJobTimeout), 0);
-  EXPECT_EQ(CountStarting(lines, "Training using tune.epd, " + std::to_string(text.size()) + " bytes ..."), 1);
+  EXPECT_EQ(CountPrefix(lines, "Training using tune.epd, " + std::to_string(text.size()) + " bytes ..."), 1);
   // 7999 positions at five a pass: the 1600th pass was running.
   const auto passes = WithPrefix(lines, "pass = ");
   ASSERT_EQ(passes.size(), 1599u);
@@ -49,7 +49,7 @@ TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
   const auto errors = WithPrefix(lines, "avg err= ");
   ASSERT_EQ(errors.size(), 1599u);
   EXPECT_EQ(errors.front(), "avg err= 0.00000");
-  EXPECT_TRUE(Contains(lines, "done."));
+  EXPECT_TRUE(HasLine(lines, "done."));
 }
 
 }  // namespace

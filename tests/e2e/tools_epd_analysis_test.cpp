@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-
 #include "test_support.h"
 #include "tools_job.h"
 #include "uci_session.h"
@@ -26,20 +25,20 @@ constexpr char kSuite[] =
     "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 bm Rd8; c0 \"Rd8=4, Rd7=1\"; id \"mate in one\";\n";
 
 TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("suite.epd", kSuite);
   const auto out = RunJob(dir, {"-d", "4", "-anepd", "suite.epd"});
   EXPECT_EQ(out.exit_code, 0);
-  EXPECT_TRUE(Contains(out.lines, "Analyzing suite.epd..."));
-  EXPECT_EQ(CountStarting(out.lines, "pos= "), 3);
-  EXPECT_TRUE(Contains(out.lines, "pos= 3"));
-  EXPECT_EQ(CountStarting(out.lines, "Illegal EPD - "), 1);
-  EXPECT_EQ(CountStarting(out.lines, "move= c7c8"), 1);
-  EXPECT_EQ(CountStarting(out.lines, "move= d1d8, time= "), 1);
+  EXPECT_TRUE(HasLine(out.lines, "Analyzing suite.epd..."));
+  EXPECT_EQ(CountPrefix(out.lines, "pos= "), 3);
+  EXPECT_TRUE(HasLine(out.lines, "pos= 3"));
+  EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD - "), 1);
+  EXPECT_EQ(CountPrefix(out.lines, "move= c7c8"), 1);
+  EXPECT_EQ(CountPrefix(out.lines, "move= d1d8, time= "), 1);
   // A move named twice counts once; c0 gives the points of the move played
   // and the best points of each list.
-  EXPECT_TRUE(Contains(out.lines, "3 / 3 correct best moves"));
-  EXPECT_TRUE(Contains(out.lines, "score= 14 / 14"));
+  EXPECT_TRUE(HasLine(out.lines, "3 / 3 correct best moves"));
+  EXPECT_TRUE(HasLine(out.lines, "score= 14 / 14"));
 
   const auto lines = SplitLines(dir.Read("analysis.epd"));
   ASSERT_EQ(lines.size(), 3u);
@@ -54,7 +53,7 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
 }
 
 TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("none.epd", "# nothing here\n;\n\n");
   const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
   EXPECT_EQ(out.exit_code, 0);
@@ -73,48 +72,45 @@ TEST(EpdAnalysis, OverlongLineIsOneRecord) {
   std::string line = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"";
   line += std::string(511 - line.size(), 'x');
   line += "k7/2P5/1K6/8/8/8/8/8 w - - bm c8=Q;\n";
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("long.epd", line);
   const auto out = RunJob(dir, {"-d", "3", "-anepd", "long.epd"});
-  EXPECT_TRUE(Contains(out.lines, "1 / 1 correct best moves"));
+  EXPECT_TRUE(HasLine(out.lines, "1 / 1 correct best moves"));
   EXPECT_EQ(SplitLines(dir.Read("analysis.epd")).size(), 1u);
 }
 
 TEST(EpdAnalysis, RefusesToAnalyseItsOwnOutput) {
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("analysis.epd", kSuite);
   const auto out = RunJob(dir, {"-d", "3", "-anepd", "./analysis.epd"});
   EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(Contains(out.lines, "./analysis.epd is also an output file of this job; nothing done"));
-  EXPECT_EQ(CountStarting(out.lines, "Analyzing"), 0);
+  EXPECT_TRUE(HasLine(out.lines, "./analysis.epd is also an output file of this job; nothing done"));
+  EXPECT_EQ(CountPrefix(out.lines, "Analyzing"), 0);
   EXPECT_EQ(dir.Read("analysis.epd"), kSuite);
 }
 
 TEST(EpdAnalysis, BratkoKopecAtASmallDepth) {
   REQUIRE_DATA("epd/bratko-kopec.epd");
   const std::string suite = DataPath("epd/bratko-kopec.epd");
-  JobDir dir;
+  ScratchDir dir;
   const auto out = RunJob(dir, {"-d", "3", "-anepd", suite});
   EXPECT_EQ(out.exit_code, 0);
-  EXPECT_TRUE(Contains(out.lines, "Analyzing " + suite + "..."));
-  EXPECT_EQ(CountStarting(out.lines, "pos= "), 24);
-  EXPECT_TRUE(Contains(out.lines, "pos= 24"));
-  EXPECT_EQ(CountStarting(out.lines, "move= "), 24);
+  EXPECT_TRUE(HasLine(out.lines, "Analyzing " + suite + "..."));
+  EXPECT_EQ(CountPrefix(out.lines, "pos= "), 24);
+  EXPECT_TRUE(HasLine(out.lines, "pos= 24"));
+  EXPECT_EQ(CountPrefix(out.lines, "move= "), 24);
 
   int correct = -1, positions = -1;
   for (const auto& l : out.lines) ScanWhole(l, "%d / %d correct best moves", &correct, &positions);
   EXPECT_EQ(positions, 24);
   // The suite has only "bm" (after a lone ';'): some are found even at depth 3.
   EXPECT_GT(correct, 0);
-  EXPECT_TRUE(Contains(out.lines, "score= 0 / 0"));
-  EXPECT_EQ(CountStarting(out.lines, "avg depth= "), 1);
-  EXPECT_EQ(CountStarting(out.lines, "avg bf= "), 1);
+  EXPECT_TRUE(HasLine(out.lines, "score= 0 / 0"));
+  EXPECT_EQ(CountPrefix(out.lines, "avg depth= "), 1);
+  EXPECT_EQ(CountPrefix(out.lines, "avg bf= "), 1);
 
   const auto written = SplitLines(dir.Read("analysis.epd"));
-  std::ifstream in(suite);
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto records = SplitLines(text.str());
+  const auto records = SplitLines(ReadFileText(suite));
   ASSERT_EQ(written.size(), 24u);
   for (std::size_t i = 0; i < written.size(); ++i) {
     // "<the record's four FEN fields> bm <from><to>; ce <score>;"
@@ -131,7 +127,7 @@ TEST(EpdAnalysis, BratkoKopecAtASmallDepth) {
 
 TEST(EpdAnalysis, QuitEndsTheRunAfterTheCurrentPosition) {
   // Deep searches run on the pool while the input is polled every 5 ms.
-  JobDir dir;
+  ScratchDir dir;
   std::string suite;
   for (int i = 0; i < 3; ++i) suite += "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5;\n";
   dir.Write("deep.epd", suite);
@@ -144,7 +140,7 @@ TEST(EpdAnalysis, QuitEndsTheRunAfterTheCurrentPosition) {
   const auto lines = e.ReadUntil("avg bf= ", kJobTimeout, &summary);
   EXPECT_TRUE(summary);
   EXPECT_EQ(e.WaitExit(kJobTimeout), 0);
-  EXPECT_EQ(CountStarting(lines, "pos= "), 0);
+  EXPECT_EQ(CountPrefix(lines, "pos= "), 0);
   int correct = -1, positions = -1;
   for (const auto& l : lines) ScanWhole(l, "%d / %d correct best moves", &correct, &positions);
   EXPECT_EQ(positions, 1);

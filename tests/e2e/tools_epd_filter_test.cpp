@@ -38,14 +38,14 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
                             kCrushing + " ce 100; gr 1.0;\n" +                    // search score too high
                             "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;\n" +   // ends the job
                             q + " ce 0; gr 0.5;\n";
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("in.epd", input);
   const auto out = RunJob(dir, {"-mktune", "in.epd"});
   EXPECT_EQ(out.exit_code, 0);
-  EXPECT_TRUE(Contains(out.lines, "Creating file tune_new.epd"));
-  EXPECT_EQ(CountStarting(out.lines, " n= "), 1);
-  EXPECT_TRUE(Contains(out.lines, " n= 0"));
-  EXPECT_TRUE(Contains(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;"));
+  EXPECT_TRUE(HasLine(out.lines, "Creating file tune_new.epd"));
+  EXPECT_EQ(CountPrefix(out.lines, " n= "), 1);
+  EXPECT_TRUE(HasLine(out.lines, " n= 0"));
+  EXPECT_TRUE(HasLine(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;"));
 
   const auto written = SplitLines(dir.Read("tune_new.epd"));
   ASSERT_EQ(written.size(), 4u);
@@ -63,7 +63,7 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
 TEST(EpdFilter, QuitIsReadEvery256Positions) {
   std::string input;
   for (int i = 0; i < 600; ++i) input += std::string(kQuiet) + " ce 10; gr 1.0;\n";
-  JobDir dir;
+  ScratchDir dir;
   dir.Write("in.epd", input);
   EngineProcess e({"-hash", "1", "-mktune", "in.epd"}, dir.Path());
   e.Send("quit");
@@ -73,18 +73,18 @@ TEST(EpdFilter, QuitIsReadEvery256Positions) {
 }
 
 TEST(EpdFilter, RefusesToFilterItsOwnOutput) {
-  JobDir dir;
+  ScratchDir dir;
   const std::string input = std::string(kQuiet) + " ce 10; gr 1.0;\n";
   dir.Write("tune_new.epd", input);
   const auto out = RunJob(dir, {"-mktune", "tune_new.epd"});
   EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(Contains(out.lines, "tune_new.epd is also an output file of this job; nothing done"));
+  EXPECT_TRUE(HasLine(out.lines, "tune_new.epd is also an output file of this job; nothing done"));
   EXPECT_EQ(dir.Read("tune_new.epd"), input);
 }
 
 TEST(EpdFilter, PipelineFromTheCorpus) {
   REQUIRE_DATA("pgn/corpus.pgn");
-  JobDir dir;
+  ScratchDir dir;
   const auto scan = RunJob(dir, {"-scan_pgn2", DataPath("pgn/corpus.pgn")});
   EXPECT_EQ(scan.exit_code, 0);
   ASSERT_FALSE(scan.lines.empty());
@@ -99,11 +99,11 @@ TEST(EpdFilter, PipelineFromTheCorpus) {
 
   const auto out = RunJob(dir, {"-mktune", "train.epd"});
   EXPECT_EQ(out.exit_code, 0);
-  EXPECT_TRUE(Contains(out.lines, " n= 0"));
+  EXPECT_TRUE(HasLine(out.lines, " n= 0"));
   const auto written = SplitLines(dir.Read("tune_new.epd"));
   EXPECT_GT(written.size(), 10000u);
   EXPECT_LT(written.size(), 20000u);
-  EXPECT_EQ(CountStarting(out.lines, " n= "), static_cast<int>((written.size() + 4095) / 4096));
+  EXPECT_EQ(CountPrefix(out.lines, " n= "), static_cast<int>((written.size() + 4095) / 4096));
 
   for (const auto& line : written) {
     std::string fen, ops;

@@ -3,55 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine_process.h"
-
-// A scratch directory, removed with everything in it when it goes.
-class JobDir {
- public:
-  JobDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "vrel-tools-XXXXXX").string();
-    if (::mkdtemp(t.data())) path_ = t;
-  }
-  ~JobDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  JobDir(const JobDir&) = delete;
-  JobDir& operator=(const JobDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(File(name), std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  std::string path_;
-};
-
-// Lines of a text, without their line feeds.
-inline std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
+#include "test_support.h"
 
 struct JobOutcome {
   int exit_code;
@@ -62,7 +20,7 @@ struct JobOutcome {
 inline constexpr double kJobTimeout = 120.0;
 
 // Runs the engine with `args` (a small table) in `dir` until it exits.
-inline JobOutcome RunJob(const JobDir& dir, std::vector<std::string> args) {
+inline JobOutcome RunJob(const ScratchDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), {"-hash", "1"});
   EngineProcess e(args, dir.Path());
   EXPECT_TRUE(e.Running()) << "engine did not start";
@@ -70,18 +28,6 @@ inline JobOutcome RunJob(const JobDir& dir, std::vector<std::string> args) {
   out.lines = e.ReadFor(kJobTimeout);
   out.exit_code = e.WaitExit(kJobTimeout);
   return out;
-}
-
-inline bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-  for (const auto& l : lines)
-    if (l == line) return true;
-  return false;
-}
-
-inline int CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {
-  int n = 0;
-  for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
-  return n;
 }
 
 // true when sscanf reads the whole of `text` with `format` (which must not

@@ -117,7 +117,7 @@ TEST(PgnScanner, FormsGolden) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    JobDir dir;
+    ScratchDir dir;
     dir.Write("games.pgn", kForms);
     // Only the listing mode writes refutations: the others leave an earlier result alone.
     dir.Write("tmpX.epd", "earlier\n");
@@ -149,7 +149,7 @@ std::string LongGame() {
 
 TEST(PgnScanner, BadMoveMarksAndTrainingPositions) {
   {
-    JobDir dir;
+    ScratchDir dir;
     dir.Write("long.pgn", LongGame());
     const auto out = RunJob(dir, {"-scan_pgn1", "long.pgn"});
     EXPECT_EQ(out.exit_code, 0);
@@ -166,7 +166,7 @@ TEST(PgnScanner, BadMoveMarksAndTrainingPositions) {
     EXPECT_EQ(dir.Read("tmpX.epd"), "r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP1N1PP1/R1BQR1K1 b\n");
   }
   {
-    JobDir dir;
+    ScratchDir dir;
     dir.Write("long.pgn", LongGame());
     const auto out = RunJob(dir, {"-scan_pgn2", "long.pgn"});
     ASSERT_FALSE(out.lines.empty());
@@ -195,12 +195,12 @@ TEST(PgnScanner, RefusesAnInputThatIsItsOwnOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " mode " + std::to_string(c.mode));
-    JobDir dir;
+    ScratchDir dir;
     dir.Write(c.input, kForms);
     const auto out = RunJob(dir, {"-scan_pgn" + std::to_string(c.mode), c.input});
     EXPECT_EQ(out.exit_code, c.exit_code);
     EXPECT_EQ(dir.Read(c.input), kForms);
-    EXPECT_EQ(CountStarting(out.lines, std::string(c.input) + " is also an output file"), c.exit_code);
+    EXPECT_EQ(CountPrefix(out.lines, std::string(c.input) + " is also an output file"), c.exit_code);
   }
 }
 
@@ -209,14 +209,14 @@ class PgnScannerCorpus : public ::testing::TestWithParam<int> {};
 TEST_P(PgnScannerCorpus, CountsEveryGameAndEveryLineWritten) {
   REQUIRE_DATA("pgn/corpus.pgn");
   const int mode = GetParam();
-  JobDir dir;
+  ScratchDir dir;
   const auto out = RunJob(dir, {"-scan_pgn" + std::to_string(mode), DataPath("pgn/corpus.pgn")});
   EXPECT_EQ(out.exit_code, 0);
   ASSERT_FALSE(out.lines.empty());
   int games = 0, positions = 0;
   ASSERT_TRUE(ScanWhole(out.lines.back(), "games= %d, positions= %d", &games, &positions)) << out.lines.back();
   EXPECT_EQ(games, 2100);
-  EXPECT_EQ(CountStarting(out.lines, "game "), 21);  // every 100th game
+  EXPECT_EQ(CountPrefix(out.lines, "game "), 21);  // every 100th game
 
   if (mode == 1) {
     EXPECT_EQ(positions, 0);

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine_process.h"
+#include "test_support.h"
 
 // Generous bounds: test machines are slow and shared.
 inline constexpr double kStartTimeout = 20.0;
@@ -38,15 +37,6 @@ inline std::vector<std::string> UciLines(EngineProcess& e) {
   auto lines = e.ReadUntil("uciok", kStartTimeout, &found);
   EXPECT_TRUE(found) << "no uciok";
   return lines;
-}
-
-inline bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-inline int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 // The listing line of an option ("option name <name> type ..."), or "".
@@ -88,16 +78,4 @@ inline SearchResult AwaitBestMove(EngineProcess& e, double timeout) {
   words >> w >> r.move;
   if (words >> w && w == "ponder") words >> r.ponder;
   return r;
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
 }

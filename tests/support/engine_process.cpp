@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "test_support.h"
 
 #ifndef VREL_ENGINE
 #error "VREL_ENGINE must name the engine binary"
@@ -186,9 +186,4 @@ int EngineProcess::WaitExit(double timeout) {
   }
 }
 
-std::string EngineProcess::Stderr() const {
-  std::ifstream in(dir_ + "/stderr.txt");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string EngineProcess::Stderr() const { return ReadFileText(dir_ + "/stderr.txt"); }

@@ -1,7 +1,12 @@
 #include "test_support.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "board/bitboard.h"
 #include "board/zobrist.h"
@@ -26,3 +31,49 @@ void InitEngineForTests() {
   InitZobristKeys();
   if (!CTD) CTD = NewThreadRecord(0xff);
 }
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+ScratchDir::ScratchDir() {
+  std::string t = (std::filesystem::temp_directory_path() / "vrel-test-XXXXXX").string();
+  if (::mkdtemp(t.data())) path_ = t;
+  EXPECT_FALSE(path_.empty()) << "no scratch directory";
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+bool ScratchDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+ScratchWorkDir::ScratchWorkDir() : old_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(Path());
+}
+
+ScratchWorkDir::~ScratchWorkDir() { std::filesystem::current_path(old_); }

@@ -1,10 +1,14 @@
-// Helpers shared by the tests: where the shared test data lives, and a
-// one-time engine initialisation for tests that use the board tables.
+// Helpers shared by the tests: where the shared test data lives, a
+// one-time engine initialisation for tests that use the board tables, and
+// the scratch directories, files and output lines that unit and end-to-end
+// tests both handle.  Everything here is plain test plumbing, so the tests
+// themselves read as what they check.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Directory of the shared test data: $VREL_DATA, else ../shared/data next to
 // the repository.
@@ -24,3 +28,45 @@ bool DataAvailable(const std::string& relative);
 // Builds the board tables and keys once per test binary and gives the game
 // record CTD the start position.
 void InitEngineForTests();
+
+// The whole contents of a file ("" when it cannot be read).
+std::string ReadFileText(const std::string& path);
+// Writes `text` to `path` byte for byte, replacing the file.
+void WriteFileText(const std::string& path, const std::string& text);
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> SplitLines(const std::string& text);
+// true when `line` is one of `lines`.
+bool HasLine(const std::vector<std::string>& lines, const std::string& line);
+// How many of `lines` start with `prefix`.
+int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix);
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  bool Exists(const std::string& name) const;
+  void Write(const std::string& name, const std::string& text) const { WriteFileText(File(name), text); }
+  std::string Read(const std::string& name) const { return ReadFileText(File(name)); }
+
+ private:
+  std::string path_;
+};
+
+// A scratch directory that is also the working directory while it lives, for
+// code under test that reads and writes fixed names in the working directory.
+class ScratchWorkDir : public ScratchDir {
+ public:
+  ScratchWorkDir();
+  ~ScratchWorkDir();
+
+ private:
+  std::string old_;
+};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -50,7 +51,7 @@ class Builder : public ::testing::Test {
   }
   // Writes `pgn` to games.pgn, builds, and returns the book's entries.
   std::vector<RawEntry> Build(const std::string& pgn, std::string* out) {
-    WriteFile("games.pgn", pgn);
+    WriteFileText("games.pgn", pgn);
     EXPECT_EQ(Run("games.pgn", out), 0) << *out;
     return ReadBook("tmp_book.bin");
   }
@@ -59,7 +60,7 @@ class Builder : public ::testing::Test {
     return e;
   }
 
-  ScratchDir dir_;
+  ScratchWorkDir dir_;
   char saved_pgn_[sizeof PBlock.pgn_file];
 };
 
@@ -178,7 +179,7 @@ TEST_F(Builder, FailuresAreReportedAndExitNonZero) {
   EXPECT_FALSE(fs::exists("tmp_book.bin"));
 
   // A book that cannot be created: "tmp_book.bin" is a directory that is not empty.
-  WriteFile("games.pgn", Games(3, "1-0", "1. e4 1-0"));
+  WriteFileText("games.pgn", Games(3, "1-0", "1. e4 1-0"));
   fs::create_directories("tmp_book.bin/inside");
   EXPECT_EQ(Run("games.pgn", &out), 1);
   EXPECT_NE(out.find("cannot write tmp_book.bin\n"), std::string::npos) << out;
@@ -188,7 +189,7 @@ TEST_F(Builder, FailuresAreReportedAndExitNonZero) {
 // An existing "tmp_book.bin" is replaced, and a symbolic link in its place is
 // removed, not followed.
 TEST_F(Builder, ReplacesTheOldBookWithoutFollowingALink) {
-  WriteFile("other.txt", "keep");
+  WriteFileText("other.txt", "keep");
   fs::create_symlink("other.txt", "tmp_book.bin");
   std::string out;
   std::vector<RawEntry> book = Build(Games(3, "1-0", "1. e4 1-0"), &out);
@@ -226,8 +227,7 @@ TEST_F(Builder, CorpusBookAgreesWithPolyglot) {
   REQUIRE_POLYGLOT(tool);
   std::string cmd = tool + " info-book -bin tmp_book.bin > info.txt 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
-  std::ifstream info("info.txt");
-  std::string info_text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
+  const std::string info_text = ReadFileText("info.txt");
   EXPECT_NE(info_text.find("Positions on lines for white"), std::string::npos) << info_text;
 
   cmd = tool + " make-book -pgn '" + DataPath("pgn/corpus.pgn") + "'" +

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -78,7 +79,7 @@ TEST(PolyglotKeys, PublishedTestKeys) {
 // ---------------------------------------------------------------- file and moves
 
 TEST(BookFormat, EntriesAreBigEndianAndShortReadsFail) {
-  ScratchDir dir;
+  ScratchWorkDir dir;
   BookEntry e{0x0102030405060708ULL, 0x090a, 0x0b0c, 0x0d0e0f10};
   {
     std::FILE* f = std::fopen("one.bin", "wb");
@@ -97,7 +98,7 @@ TEST(BookFormat, EntriesAreBigEndianAndShortReadsFail) {
   EXPECT_EQ(ReadEntry(f, &back), 1);  // end of file
   std::fclose(f);
 
-  WriteFile("short.bin", EncodeEntries({{1, 2, 3}}).substr(0, 15));
+  WriteFileText("short.bin", EncodeEntries({{1, 2, 3}}).substr(0, 15));
   f = std::fopen("short.bin", "rb");
   EXPECT_EQ(ReadEntry(f, &back), 1);
   std::fclose(f);
@@ -252,21 +253,21 @@ class Probe : public ::testing::Test {
     std::vector<RawEntry> e;
     for (auto [move, weight] : moves) e.push_back({kStartKey, move, weight});
     std::string path = dir.File("start.bin");
-    WriteFile(path, EncodeEntries(e));
+    WriteFileText(path, EncodeEntries(e));
     return path;
   }
 
-  ScratchDir dir_;
+  ScratchWorkDir dir_;
   i16 saved_mode_ = 1, saved_variety_ = 25;
   double saved_noise_ = 0;
 };
 
 TEST_F(Probe, NoFileNoEntryOrShortFileGivesNothingSilently) {
   RecordPtr r = RecordFromFen(fen_opn);
-  WriteFile("empty.bin", "");
-  WriteFile("short.bin", EncodeEntries({{kStartKey, PgMove("e2", "e4"), 1}}).substr(0, 15));
-  WriteFile("below.bin", EncodeEntries({{1, PgMove("e2", "e4"), 1}, {kStartKey - 1, PgMove("e2", "e4"), 1}}));
-  WriteFile("above.bin", EncodeEntries({{kStartKey + 1, PgMove("e2", "e4"), 1}, {~0ULL, PgMove("e2", "e4"), 1}}));
+  WriteFileText("empty.bin", "");
+  WriteFileText("short.bin", EncodeEntries({{kStartKey, PgMove("e2", "e4"), 1}}).substr(0, 15));
+  WriteFileText("below.bin", EncodeEntries({{1, PgMove("e2", "e4"), 1}, {kStartKey - 1, PgMove("e2", "e4"), 1}}));
+  WriteFileText("above.bin", EncodeEntries({{kStartKey + 1, PgMove("e2", "e4"), 1}, {~0ULL, PgMove("e2", "e4"), 1}}));
   fs::create_directory("folder.bin");
   for (const char* path : {"", "missing.bin", "folder.bin", "empty.bin", "short.bin", "below.bin", "above.bin"}) {
     for (bool uci : {true, false}) {
@@ -411,7 +412,7 @@ TEST_F(Probe, OnlyLegalMovesArePlayed) {
   for (const Case& c : cases) {
     RecordPtr r = RecordFromFen(c.fen);
     u64 key = GetHashKey(&r->pos);
-    WriteFile("one.bin", EncodeEntries({{key, c.pg_move, 10}}));
+    WriteFileText("one.bin", EncodeEntries({{key, c.pg_move, 10}}));
     std::string out;
     EXPECT_EQ(Ask(&r->pos, "one.bin", &out), c.expected) << c.fen << " move " << c.pg_move;
     EXPECT_EQ(out.rfind("info string ( book moves are: ", 0), 0u) << out;

@@ -1,14 +1,12 @@
-// Helpers of the opening-book tests: a scratch directory that is also the
-// working directory, raw book files written and read byte by byte (without
-// the engine's own reader), coordinate moves played on a position, and the
-// Debian polyglot tool as an independent oracle.
+// Helpers of the opening-book tests: raw book files written and read byte by
+// byte (without the engine's own reader), coordinate moves played on a
+// position, and the Debian polyglot tool as an independent oracle.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,30 +15,11 @@
 #include "board/makemove.h"
 #include "board/notation.h"
 #include "board_helpers.h"
+#include "test_support.h"
 
 namespace booktest {
 
 namespace fs = std::filesystem;
-
-// A fresh directory that is the working directory while the object lives.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char tmpl[] = "/tmp/vrel-book-XXXXXX";
-    path_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~ScratchDir() {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_, old_;
-};
 
 struct RawEntry {
   u64 key;
@@ -65,13 +44,8 @@ inline std::string EncodeEntries(const std::vector<RawEntry>& entries) {
   return bytes;
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 inline std::vector<RawEntry> ReadBook(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFileText(path);
   std::vector<RawEntry> out;
   auto big = [&](size_t at, int n) {
     u64 v = 0;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "board/makemove.h"
 #include "console_fixture.h"
@@ -39,14 +37,7 @@ class GameFilesTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    ScratchWorkDir::Write("games.pgn", kThreeGames);
-  }
-
-  static std::string FileText(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    WriteFileText("games.pgn", kThreeGames);
   }
 
   ScratchWorkDir dir_;
@@ -76,7 +67,7 @@ TEST_F(GameFilesTest, LoadChoosesAGameByNumberOrText) {
 }
 
 TEST_F(GameFilesTest, LoadStopsAtAMoveItCannotRead) {
-  ScratchWorkDir::Write("bad.pgn", "[Event \"x\"]\n1. e4 e5 2. Nf9 Nc6 3. Bb5\n");
+  WriteFileText("bad.pgn", "[Event \"x\"]\n1. e4 e5 2. Nf9 Nc6 3. Bb5\n");
   auto lines = Run("load bad.pgn");
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "can't parse move 'Nf9'");
@@ -110,7 +101,7 @@ TEST_F(GameFilesTest, LoadNeverOverrunsTheGameHistory) {
   // 1000 plies of knights going back and forth.
   std::string pgn = "[Event \"long\"]\n";
   for (int i = 0; i < 250; ++i) pgn += (i % 2 ? "Nf3 Nf6 Ng1 Ng8\n" : "Nc3 Nc6 Nb1 Nb8\n");
-  ScratchWorkDir::Write("long.pgn", pgn);
+  WriteFileText("long.pgn", pgn);
   auto lines = Run("load long.pgn");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "game history is full: move not made"), lines.end());
   EXPECT_LE(CTD->game_ply, kHistorySize - kSearchReserve);
@@ -127,7 +118,7 @@ TEST_F(GameFilesTest, SaveAppendsOneRecordPerCall) {
   Run("new");
   Run("d4");
   Run("save");
-  EXPECT_EQ(FileText("tmp.pgn"),
+  EXPECT_EQ(ReadFileText("tmp.pgn"),
             "[Event \"Unknown\"]\n"
             "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 o-o Be7 Re1 \n"
             "b5 Bb3 \n\n"
@@ -145,7 +136,7 @@ TEST_F(GameFilesTest, SaveWritesTheStartPositionOfASetUpGame) {
   Run("Kd7");
   const std::string end = Epd();
   Run("save");
-  EXPECT_EQ(FileText("tmp.pgn"),
+  EXPECT_EQ(ReadFileText("tmp.pgn"),
             "[Event \"Unknown\"]\n"
             "[SetUp \"1\"]\n"
             "[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n"
@@ -173,7 +164,7 @@ TEST_F(GameFilesTest, RealFilesWithMateSignsAnnotationsAndAByteOrderMark) {
     for (const auto& l : lines) EXPECT_EQ(l.find("can't parse"), std::string::npos) << c.file << ": " << l;
     EXPECT_EQ(Epd(), c.epd) << c.file;
   }
-  ScratchWorkDir::Write("marks.pgn", "[Event \"m\"]\n1. e4!? e5?! 2. Qh5!! Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n");
+  WriteFileText("marks.pgn", "[Event \"m\"]\n1. e4!? e5?! 2. Qh5!! Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n");
   Run("load marks.pgn");
   EXPECT_EQ(Epd(), "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq -");
 }

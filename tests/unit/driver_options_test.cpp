@@ -94,17 +94,17 @@ TEST_F(OptionSetter, ClearHashSaysWhenNothingWasCleared) {
 
 TEST_F(ConfigFile, LinesThatSetAndLinesThatDoNot) {
   ScratchWorkDir dir;
-  ScratchWorkDir::Write("a.cfg",
-                        "# comment line\n"
-                        "\n"
-                        "Contempt = 25\n"
-                        "  Selectivity = 50\n"          // indented: no option
-                        "MultiPV 4\n"                    // no '='
-                        "OwnBook_File =  my book.bin  \r\n"  // trailing blanks stay, CR goes
-                        "MoveOverhead=70 # milliseconds\n"
-                        "Threats=120,130\n"
-                        "a=1\n"                          // three characters and a line feed
-                        "UCI_Elo=1900");                 // no line feed at the end
+  WriteFileText("a.cfg",
+                "# comment line\n"
+                "\n"
+                "Contempt = 25\n"
+                "  Selectivity = 50\n"          // indented: no option
+                "MultiPV 4\n"                    // no '='
+                "OwnBook_File =  my book.bin  \r\n"  // trailing blanks stay, CR goes
+                "MoveOverhead=70 # milliseconds\n"
+                "Threats=120,130\n"
+                "a=1\n"                          // three characters and a line feed
+                "UCI_Elo=1900");                 // no line feed at the end
   std::strcpy(Personality.ConfigFilePath, "a.cfg");
   int loaded = 0;
   auto out = Printed([&] { loaded = LoadConfigFile(); });
@@ -131,7 +131,7 @@ TEST_F(ConfigFile, MissingFileAndLongLines) {
   EXPECT_TRUE(Printed([] { EXPECT_EQ(LoadConfigFile(), 0); }).empty());
 
   // A line longer than one read arrives in pieces; no piece overruns a field.
-  ScratchWorkDir::Write("long.cfg", "SyzygyPath = " + std::string(600, 's') + "\nContempt = 3\n");
+  WriteFileText("long.cfg", "SyzygyPath = " + std::string(600, 's') + "\nContempt = 3\n");
   std::strcpy(Personality.ConfigFilePath, "long.cfg");
   Printed([] { EXPECT_EQ(LoadConfigFile(), 1); });
   EXPECT_EQ(std::string(Personality.SyzygyPath), std::string(143, 's'));
@@ -140,7 +140,7 @@ TEST_F(ConfigFile, MissingFileAndLongLines) {
 
 TEST_F(ConfigFile, SelfLoadingStopsAtTheNestingBound) {
   ScratchWorkDir dir;
-  ScratchWorkDir::Write("loop.cfg", "Contempt = 1\nConfigFilePath = loop.cfg\nSelectivity = 77\n");
+  WriteFileText("loop.cfg", "Contempt = 1\nConfigFilePath = loop.cfg\nSelectivity = 77\n");
   std::strcpy(Personality.ConfigFilePath, "loop.cfg");
   auto out = Printed([] { EXPECT_EQ(LoadConfigFile(), 1); });
   int loads = 0, refused = 0;

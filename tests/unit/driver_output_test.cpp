@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 #include "board_helpers.h"
+#include "driver/fatal.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "test_support.h"
@@ -48,21 +45,10 @@ TEST(ShowBoard, BlackToMove) {
             "black\n\n");
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The log repeats exactly the lines printed while logging is on.
 TEST(ShowMessage, LogCopiesExactlyThePrintedLines) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("vrel-log-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
-  { std::ofstream stale("vrel.log"); stale << "old content\n"; }
+  ScratchWorkDir dir;
+  WriteFileText("vrel.log", "old content\n");
 
   Personality.Log = 1;
   testing::internal::CaptureStdout();
@@ -78,19 +64,13 @@ TEST(ShowMessage, LogCopiesExactlyThePrintedLines) {
   CloseLogFile();
 
   EXPECT_EQ(out, "info depth 1 score cp 20\nline with its own feed\n\nnot logged\nbestmove e2e4\n");
-  EXPECT_EQ(ReadFile("vrel.log"), "info depth 1 score cp 20\nline with its own feed\n\nbestmove e2e4\n");
-  fs::current_path(old);
-  fs::remove_all(dir);
+  EXPECT_EQ(ReadFileText("vrel.log"), "info depth 1 score cp 20\nline with its own feed\n\nbestmove e2e4\n");
 }
 
 TEST(ShowMessage, LogNeverFollowsASymbolicLink) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("vrel-link-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
-  { std::ofstream target("target.txt"); target << "keep\n"; }
-  fs::create_symlink("target.txt", "vrel.log");
+  ScratchWorkDir dir;
+  WriteFileText("target.txt", "keep\n");
+  std::filesystem::create_symlink("target.txt", "vrel.log");
   Personality.Log = 1;
   testing::internal::CaptureStdout();
   OpenLogFile();  // the link is removed and a plain file created in its place
@@ -98,10 +78,16 @@ TEST(ShowMessage, LogNeverFollowsASymbolicLink) {
   testing::internal::GetCapturedStdout();
   Personality.Log = 0;
   CloseLogFile();
-  EXPECT_EQ(ReadFile("target.txt"), "keep\n");
-  EXPECT_FALSE(fs::is_symlink("vrel.log"));
-  fs::current_path(old);
-  fs::remove_all(dir);
+  EXPECT_EQ(ReadFileText("target.txt"), "keep\n");
+  EXPECT_FALSE(std::filesystem::is_symlink("vrel.log"));
+}
+
+// A fatal failure names itself on standard error and ends with its code.
+TEST(FailAndExitDeathTest, PrintsTheFormattedReasonAndExitsWithTheCode) {
+  EXPECT_EXIT(FailAndExit(kExitStartupFailure, "cannot allocate %d MB for the hash table", 256),
+              testing::ExitedWithCode(kExitStartupFailure), "^vrel: cannot allocate 256 MB for the hash table\n$");
+  EXPECT_EXIT(FailAndExit(kExitRebuildFailure, "cannot create the search threads"), testing::ExitedWithCode(255),
+              "^vrel: cannot create the search threads\n$");
 }
 
 }  // namespace

@@ -78,4 +78,17 @@ TEST(ParseEpd, OverlongTextsAreCutToTheirBuffers) {
   EXPECT_EQ(Parse(long_fen + " w - - bm e4;").fen, long_fen.substr(0, kEpdFen - 1));
 }
 
+// The number read straight from a line (the " gr " result): it ends at the
+// first ';' and at the character bound, whichever comes first.
+TEST(EpdNumber, EndsAtTheSemicolonOrTheBound) {
+  EXPECT_EQ(EpdNumber("0.5; ce 12;", 15), 0.5);
+  EXPECT_EQ(EpdNumber("1;5", 15), 1.0);
+  EXPECT_EQ(EpdNumber("0.123456", 4), 0.12);
+  EXPECT_EQ(EpdNumber(" 0.25\n", 15), 0.25);
+  EXPECT_EQ(EpdNumber("draw;", 15), 0.0);
+  // 255 characters at the most, whatever the caller allows.
+  EXPECT_EQ(EpdNumber((std::string(254, '0') + "7").c_str(), 255), 7.0);
+  EXPECT_EQ(EpdNumber((std::string(255, '0') + "7").c_str(), 300), 0.0);
+}
+
 }  // namespace

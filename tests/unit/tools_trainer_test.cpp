@@ -37,14 +37,6 @@ class TrainerTest : public DriverTest {
   static std::vector<std::string> Run(const char* path, int mode, int maximum) {
     return Printed([&] { Train(path, mode, maximum, 0.001); });
   }
-  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-  static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
-    int n = 0;
-    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
-    return n;
-  }
 
   ScratchWorkDir dir_;
 };
@@ -57,21 +49,21 @@ TEST_F(TrainerTest, WinProbabilityIsTheLogisticCurve) {
 
 TEST_F(TrainerTest, CountingModeReadsInPassesAndSkipsWhatItCannotUse) {
   const std::string illegal = "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 10; gr 1.0;";
-  ScratchWorkDir::Write("tune.epd", "# comment\n" + std::string(kWhiteToMove) + " ce 12; gr 0.5;\n" + illegal +
-                                        "\n" + kBlackToMove + " ce 5001; gr 1.0;\n" + kBlackToMove +
-                                        " ce -5000; gr 0.0;\n" + kItalian + " ce 30; c9 \"1-0\";\n" + kItalian +
-                                        " ce 20;\n");
+  WriteFileText("tune.epd", "# comment\n" + std::string(kWhiteToMove) + " ce 12; gr 0.5;\n" + illegal +
+                                "\n" + kBlackToMove + " ce 5001; gr 1.0;\n" + kBlackToMove +
+                                " ce -5000; gr 0.0;\n" + kItalian + " ce 30; c9 \"1-0\";\n" + kItalian +
+                                " ce 20;\n");
   const auto out = Run("tune.epd", 5, 10);
   // Four usable lines a pass: 4 + 4 + 2.
   EXPECT_EQ(ntrainpos, 10);
   EXPECT_EQ(out.front().rfind("Training using tune.epd, ", 0), 0u) << out.front();
-  EXPECT_EQ(Count(out, "avg err= 0.00000"), 2);
-  EXPECT_TRUE(Has(out, "pass = 2, rewinding EPD file"));
-  EXPECT_TRUE(Has(out, "pass = 3, rewinding EPD file"));
-  EXPECT_FALSE(Has(out, "pass = 4, rewinding EPD file"));
+  EXPECT_EQ(CountPrefix(out, "avg err= 0.00000"), 2);
+  EXPECT_TRUE(HasLine(out, "pass = 2, rewinding EPD file"));
+  EXPECT_TRUE(HasLine(out, "pass = 3, rewinding EPD file"));
+  EXPECT_FALSE(HasLine(out, "pass = 4, rewinding EPD file"));
   // The line whose castling rights do not fit is shown and passed over.
-  EXPECT_EQ(Count(out, illegal), 3);
-  EXPECT_TRUE(Has(out, "done."));
+  EXPECT_EQ(CountPrefix(out, illegal), 3);
+  EXPECT_TRUE(HasLine(out, "done."));
   // What a run leaves behind.
   EXPECT_EQ(SearchData.depth_limit, 1);
   EXPECT_EQ(Personality.Hash, 0);
@@ -79,15 +71,15 @@ TEST_F(TrainerTest, CountingModeReadsInPassesAndSkipsWhatItCannotUse) {
 }
 
 TEST_F(TrainerTest, RunEndsWhenAPassFindsNothingUsable) {
-  ScratchWorkDir::Write("tune.epd", "; nothing\n" + std::string(kItalian) + " ce 6000; gr 1.0;\n\n");
+  WriteFileText("tune.epd", "; nothing\n" + std::string(kItalian) + " ce 6000; gr 1.0;\n\n");
   const auto out = Run("tune.epd", 1, 1000);
   EXPECT_EQ(ntrainpos, 0);
-  EXPECT_EQ(Count(out, "avg err"), 0);
-  EXPECT_EQ(Count(out, "pass = "), 0);
-  EXPECT_TRUE(Has(out, "done."));
+  EXPECT_EQ(CountPrefix(out, "avg err"), 0);
+  EXPECT_EQ(CountPrefix(out, "pass = "), 0);
+  EXPECT_TRUE(HasLine(out, "done."));
 
-  ScratchWorkDir::Write("empty.epd", "");
-  EXPECT_TRUE(Has(Run("empty.epd", 1, 1000), "done."));
+  WriteFileText("empty.epd", "");
+  EXPECT_TRUE(HasLine(Run("empty.epd", 1, 1000), "done."));
 
   // A missing file: no output at all.
   const auto none = Run("missing.epd", 1, 1000);
@@ -124,7 +116,7 @@ TEST_F(TrainerTest, ResultFormsGiveTheirTargets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    ScratchWorkDir::Write("one.epd", c.line + "\n");
+    WriteFileText("one.epd", c.line + "\n");
     Run("one.epd", 1, 1);
     ASSERT_EQ(ntrainpos, 1);
     const int s = Evaluate(CTD, CTD->pos.stm, 1, 0, 0);
@@ -136,7 +128,7 @@ TEST_F(TrainerTest, MeasuringRunsChangeNothingAndRepeatThemselves) {
   std::string text;
   for (const char* fen : {kWhiteToMove, kBlackToMove, kItalian})
     for (int ce : {-80, 0, 45}) text += std::string(fen) + " ce " + std::to_string(ce) + "; gr 0.5;\n";
-  ScratchWorkDir::Write("tune.epd", text);
+  WriteFileText("tune.epd", text);
 
   std::vector<EvalParam> before(flist, flist + fcnt);
   const auto first = Run("tune.epd", 1, 27);
@@ -159,7 +151,7 @@ TEST_F(TrainerTest, ParameterFileHoldsTheValuesInForce) {
   // The file is written after 300000 positions; counting mode gets there fast.
   std::string text;
   for (int i = 0; i < 500; ++i) text += std::string(i % 2 ? kWhiteToMove : kItalian) + " ce 10; gr 1.0;\n";
-  ScratchWorkDir::Write("tune.epd", text);
+  WriteFileText("tune.epd", text);
   fset("mtl_pawn", 91, 123);  // a value that differs from the built-in one
   Run("tune.epd", 5, 300000);
   EXPECT_EQ(ntrainpos, 300000);
@@ -207,7 +199,7 @@ TEST_F(TrainerTest, StepMovesOnlyFreeEntriesThatCarryAGradient) {
 }
 
 TEST_F(TrainerTest, QuitEndsTheRunAtTheNextInputPoll) {
-  ScratchWorkDir::Write("tune.epd", std::string(kItalian) + " ce 10; gr 1.0;\n");
+  WriteFileText("tune.epd", std::string(kItalian) + " ce 10; gr 1.0;\n");
   QueueInput("quit\n");
   Run("tune.epd", 5, 1000000);
   // The input is looked at every 8000 positions.
