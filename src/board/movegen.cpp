@@ -134,6 +134,14 @@ MoveEntry* GenerateLegalMoves(Position* pos, MoveEntry* buf) {
   return out;
 }
 
+bool IsLegalMove(Position* pos, Move move) {
+  MoveEntry list[kMaxPseudoMoves];
+  const MoveEntry* end = GenerateLegalMoves(pos, list);
+  for (const MoveEntry* e = list; e < end; ++e)
+    if (e->move == move) return true;
+  return false;
+}
+
 // Ply whose list entries a generation may use: the current search ply, kept
 // inside the stack (the game record's counter can run past it while the
 // driver replays a long game; such generations use ply 1).

@@ -29,6 +29,10 @@ void GenerateNullMove(Position* pos);
 // tools), where the list must not disturb the owner's ply lists.
 MoveEntry* GenerateLegalMoves(Position* pos, MoveEntry* buf);
 
+// Whether `move` is one of the legal moves of the side to move (for moves
+// from outside: the GUI, a book).
+bool IsLegalMove(Position* pos, Move move);
+
 // Ends a ply's list at `end` with 0xffff and places the next two plies'
 // lists right behind it.
 inline void EndPlyList(PlyInfo* info, MoveEntry* end) {

@@ -50,14 +50,6 @@ int FindEntries(std::FILE* file, u64 key, BookEntry* entries) {
   return n;
 }
 
-bool IsLegalMove(Position* pos, Move move) {
-  MoveEntry list[kMaxPseudoMoves];
-  MoveEntry* end = GenerateLegalMoves(pos, list);
-  for (MoveEntry* e = list; e < end; ++e)
-    if (e->move == move) return true;
-  return false;
-}
-
 // Appends `text` when it fits with `reserve` bytes still free behind it.
 void AppendBounded(char* line, size_t size, const char* text, size_t reserve) {
   size_t used = std::strlen(line), add = std::strlen(text);

@@ -114,14 +114,6 @@ Move ParseCoordinateMove(const char* word, std::size_t len) {
   return MakeMoveCode(from, to, promo);
 }
 
-bool IsLegalIn(Position* pos, Move move) {
-  MoveEntry list[kMaxPseudoMoves];
-  const MoveEntry* end = GenerateLegalMoves(pos, list);
-  for (const MoveEntry* e = list; e < end; ++e)
-    if (e->move == move) return true;
-  return false;
-}
-
 // Plays the words of a "moves" list on the game position; the first word
 // that is no legal move ends the list with one line.
 void PlayMoveList(const char* text) {
@@ -132,7 +124,7 @@ void PlayMoveList(const char* text) {
     while (text[len] && text[len] != ' ') ++len;
     if (len == 0) break;
     const Move move = ParseCoordinateMove(text, len);
-    if (move == kNullMove || !IsLegalIn(pos, move)) {
+    if (move == kNullMove || !IsLegalMove(pos, move)) {
       char word[33];
       CopySpan(word, sizeof word, text, len);
       ShowMessageF("illegal move in position command: %s (the moves from here on are ignored)", word);
