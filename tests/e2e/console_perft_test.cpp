@@ -3,35 +3,10 @@
 // castling, promotions and under-promotions to depth 5.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "console_session.h"
 #include "test_support.h"
 
 namespace {
-
-constexpr const char* kSuite = "epd/perftsuite.epd";
-
-struct SuiteEntry {
-  std::string fen;
-  std::vector<unsigned long long> counts;  // counts[d - 1] for depth d
-};
-
-std::vector<SuiteEntry> Suite() {
-  std::vector<SuiteEntry> out;
-  std::istringstream in(ReadFileText(DataPath(kSuite)));
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t semi = line.find(';');
-    if (semi == std::string::npos) continue;
-    SuiteEntry e{line.substr(0, semi), {}};
-    std::istringstream rest(line.substr(semi));
-    std::string tag;
-    unsigned long long n;
-    while (rest >> tag >> n) e.counts.push_back(n);
-    out.push_back(e);
-  }
-  return out;
-}
 
 // The count of the "visited ..." line among the lines, or -1.
 long long Visited(const std::vector<std::string>& lines) {
@@ -40,14 +15,14 @@ long long Visited(const std::vector<std::string>& lines) {
   return -1;
 }
 
-void ExpectCounts(EngineProcess& e, const SuiteEntry& entry, int depth) {
+void ExpectCounts(EngineProcess& e, const PerftSuiteEntry& entry, int depth) {
   const auto lines = Console(e, {"fen " + entry.fen, "perft " + std::to_string(depth)}, kStartTimeout);
   EXPECT_EQ(Visited(lines), static_cast<long long>(entry.counts.at(depth - 1))) << entry.fen << " depth " << depth;
 }
 
 TEST(ConsolePerftSuite, EveryPositionToDepthThree) {
-  REQUIRE_DATA(kSuite);
-  const auto suite = Suite();
+  REQUIRE_DATA(kPerftSuiteFile);
+  const auto& suite = PerftSuiteEntries();
   ASSERT_GT(suite.size(), 100u);
   auto e = StartConsole({"-noise", "9999"});
   for (const auto& entry : suite) ExpectCounts(*e, entry, 3);
@@ -55,8 +30,8 @@ TEST(ConsolePerftSuite, EveryPositionToDepthThree) {
 }
 
 TEST(ConsolePerftSuite, SomePositionsToDepthFive) {
-  REQUIRE_DATA(kSuite);
-  const auto suite = Suite();
+  REQUIRE_DATA(kPerftSuiteFile);
+  const auto& suite = PerftSuiteEntries();
   auto e = StartConsole({"-noise", "9999"});
   // Castling rights on both sides, promotions, knights and a queen ending.
   for (const char* fen : {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "r3k2r/8/8/8/8/8/8/4K3 w kq - 0 1",

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
@@ -32,33 +30,4 @@ bool SamePosition(const Position& a, const Position& b) {
          a.mtl_sig[0] == b.mtl_sig[0] && a.mtl_sig[1] == b.mtl_sig[1] && a.npm[0] == b.npm[0] &&
          a.npm[1] == b.npm[1] && a.stm == b.stm && a.cnt50 == b.cnt50 && a.castle == b.castle && a.ep == b.ep &&
          a.ksq[0] == b.ksq[0] && a.ksq[1] == b.ksq[1];
-}
-
-const std::vector<PerftSuiteEntry>& PerftSuiteEntries() {
-  static const std::vector<PerftSuiteEntry> entries = [] {
-    std::vector<PerftSuiteEntry> out;
-    for (const std::string& line : ReadLines(DataPath(kPerftSuiteFile))) {
-      size_t semi = line.find(';');
-      if (semi == std::string::npos) continue;
-      PerftSuiteEntry e;
-      e.fen = line.substr(0, semi);
-      std::istringstream rest(line.substr(semi));
-      std::string tag;
-      u64 n;
-      while (rest >> tag >> n) e.counts.push_back(n);
-      out.push_back(e);
-    }
-    return out;
-  }();
-  return entries;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }

@@ -25,14 +25,3 @@ std::vector<Move> LegalMoves(Position* pos);
 // Field-by-field equality of two positions.
 bool SamePosition(const Position& a, const Position& b);
 
-// Lines of a text file (empty when missing).
-std::vector<std::string> ReadLines(const std::string& path);
-
-// The perft suite: every position's FEN and its move-path counts, counts[d - 1]
-// for depth d (read once; empty when the data file is missing).
-inline constexpr const char* kPerftSuiteFile = "epd/perftsuite.epd";
-struct PerftSuiteEntry {
-  std::string fen;
-  std::vector<u64> counts;
-};
-const std::vector<PerftSuiteEntry>& PerftSuiteEntries();

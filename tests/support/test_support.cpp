@@ -77,3 +77,32 @@ ScratchWorkDir::ScratchWorkDir() : old_(std::filesystem::current_path().string()
 }
 
 ScratchWorkDir::~ScratchWorkDir() { std::filesystem::current_path(old_); }
+
+const std::vector<PerftSuiteEntry>& PerftSuiteEntries() {
+  static const std::vector<PerftSuiteEntry> entries = [] {
+    std::vector<PerftSuiteEntry> out;
+    for (const std::string& line : ReadLines(DataPath(kPerftSuiteFile))) {
+      size_t semi = line.find(';');
+      if (semi == std::string::npos) continue;
+      PerftSuiteEntry e;
+      e.fen = line.substr(0, semi);
+      std::istringstream rest(line.substr(semi));
+      std::string tag;
+      std::uint64_t n;
+      while (rest >> tag >> n) e.counts.push_back(n);
+      out.push_back(e);
+    }
+    return out;
+  }();
+  return entries;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}

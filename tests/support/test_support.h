@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ std::vector<std::string> SplitLines(const std::string& text);
 bool HasLine(const std::vector<std::string>& lines, const std::string& line);
 // How many of `lines` start with `prefix`.
 int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix);
+// Lines of a text file, a carriage return before each line feed dropped
+// (empty when missing).
+std::vector<std::string> ReadLines(const std::string& path);
+
+// The perft suite: every position's FEN and its move-path counts, counts[d - 1]
+// for depth d (read once; empty when the data file is missing).
+inline constexpr const char* kPerftSuiteFile = "epd/perftsuite.epd";
+struct PerftSuiteEntry {
+  std::string fen;
+  std::vector<std::uint64_t> counts;
+};
+const std::vector<PerftSuiteEntry>& PerftSuiteEntries();
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

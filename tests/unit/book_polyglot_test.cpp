@@ -138,14 +138,14 @@ TEST(BookMoves, CastlingOnlyForAKingOnItsStartSquareAndPromotionFlags) {
 // Every legal move of every perft-suite position survives the way into the
 // Polyglot encoding and back; castling is written as king takes rook.
 TEST(BookMoves, EveryLegalMoveRoundTrips) {
-  REQUIRE_DATA("epd/perftsuite.epd");
+  REQUIRE_DATA(kPerftSuiteFile);
   int castles = 0;
-  for (const std::string& line : ReadLines(DataPath("epd/perftsuite.epd"))) {
-    RecordPtr r = RecordFromFen(line.substr(0, line.find(';')));
+  for (const PerftSuiteEntry& e : PerftSuiteEntries()) {
+    RecordPtr r = RecordFromFen(e.fen);
     for (Move m : LegalMoves(&r->pos)) {
       int piece = r->pos.board[MoveFrom(m)];
       u16 pg = PolyglotMove(m, piece);
-      EXPECT_EQ(TranslateMove1(&r->pos, pg), m) << line << " move " << m;
+      EXPECT_EQ(TranslateMove1(&r->pos, pg), m) << e.fen << " move " << m;
       if (PieceKind(piece) == kKing && (MoveTo(m) == MoveFrom(m) + 2 || MoveTo(m) == MoveFrom(m) - 2)) {
         ++castles;
         int rook = MoveTo(m) > MoveFrom(m) ? MoveFrom(m) + 3 : MoveFrom(m) - 4;

@@ -2,22 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/makemove.h"
 #include "eval/report.h"
 #include "eval_test_helpers.h"
+#include "test_support.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
 
 std::string Report(ThreadRecord* r, const char* fen, int mode) {
   SetPosition(&r->pos, fen);
@@ -30,7 +23,7 @@ using EvalReport = EvalTest;
 
 TEST_F(EvalReport, StartPositionRowsBalanceAndShowTheMoveBonus) {
   for (const char* fen : {fen_opn, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -"}) {
-    std::vector<std::string> lines = Lines(Report(CTD, fen, 1));
+    std::vector<std::string> lines = SplitLines(Report(CTD, fen, 1));
     ASSERT_EQ(lines.size(), 11u) << fen;
     EXPECT_EQ(lines[0], "           white  black    pos    mtl");
     const char* labels[] = {"pawns:", "knights:", "bishops:", "rooks:", "queens:", "king:", "ppawns:", "other:"};
@@ -56,7 +49,7 @@ TEST_F(EvalReport, StartPositionRowsBalanceAndShowTheMoveBonus) {
 
 TEST_F(EvalReport, MaterialColumnAndHungPieces) {
   // White is a knight up and its bishop on b5 is attacked by the a6 pawn.
-  std::vector<std::string> lines = Lines(Report(CTD, "r1bqkbnr/1ppp1ppp/p7/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR w KQkq -", 1));
+  std::vector<std::string> lines = SplitLines(Report(CTD, "r1bqkbnr/1ppp1ppp/p7/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR w KQkq -", 1));
   ASSERT_GE(lines.size(), 11u);
   int white, black, pos, mtl;
   ASSERT_EQ(std::sscanf(lines[2].c_str(), "knights: %d %d %d %d", &white, &black, &pos, &mtl), 4);
@@ -70,7 +63,7 @@ TEST_F(EvalReport, ModeTwoAddsParametersAndTables) {
   std::string one = Report(CTD, fen_opn, 1);
   EXPECT_EQ(Report(CTD, fen_opn, -1), one);    // a negative mode prints like 1
   EXPECT_EQ(Report(CTD, fen_opn, 0x101), one);  // the mode is read as 8 bits
-  std::vector<std::string> lines = Lines(Report(CTD, fen_opn, 2));
+  std::vector<std::string> lines = SplitLines(Report(CTD, fen_opn, 2));
   ASSERT_EQ(lines.size(), 11u + 81u + 13u * 10u);
   EXPECT_EQ(lines[11], "mtl_pawn                 100 ,  100");
   EXPECT_EQ(lines[11 + 56], "king_danger1            -185 ,   25");
@@ -96,17 +89,17 @@ TEST_F(EvalReport, EvalInfoNamesTheLastMove) {
   SetPosition(&CTD->pos, fen_opn);
   testing::internal::CaptureStdout();
   ShowEvalInfo();
-  EXPECT_EQ(Lines(testing::internal::GetCapturedStdout())[0], "           white  black    pos    mtl");
+  EXPECT_EQ(SplitLines(testing::internal::GetCapturedStdout())[0], "           white  black    pos    mtl");
 
   MakeMove(&CTD->pos, MakeMoveCode(Sq("e2"), Sq("e4")));
   testing::internal::CaptureStdout();
   ShowEvalInfo();
-  EXPECT_EQ(Lines(testing::internal::GetCapturedStdout())[0], "last move was 1. e2e4");
+  EXPECT_EQ(SplitLines(testing::internal::GetCapturedStdout())[0], "last move was 1. e2e4");
 
   MakeMove(&CTD->pos, MakeMoveCode(Sq("e7"), Sq("e5")));
   testing::internal::CaptureStdout();
   ShowEvalInfo();
-  EXPECT_EQ(Lines(testing::internal::GetCapturedStdout())[0], "last move was 1... e7e5");
+  EXPECT_EQ(SplitLines(testing::internal::GetCapturedStdout())[0], "last move was 1... e7e5");
   SetPosition(&CTD->pos, fen_opn);
 }
 

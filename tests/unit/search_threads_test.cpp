@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board/attacks.h"
-#include "board_helpers.h"
+#include "board/movegen.h"
 #include "search/info.h"
 #include "search_fixture.h"
 
@@ -13,19 +13,13 @@ namespace {
 
 using SearchThreads = SearchTest;
 
-bool IsLegalInGame(Move m) {
-  for (Move legal : LegalMoves(&CTD->pos))
-    if (legal == m) return true;
-  return false;
-}
-
 TEST_F(SearchThreads, PoolOfAnySizeAnswersEachSearchOnce) {
   const char* kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
   for (int n : {1, 4, 128, 3, 1}) {
     ResizePool(n);
     const SearchOutcome r = SearchToDepth(kiwipete, 5);
     EXPECT_EQ(r.stop, kStopReport) << n;
-    EXPECT_TRUE(IsLegalInGame(r.best)) << n;
+    EXPECT_TRUE(IsLegalMove(&CTD->pos, r.best)) << n;
     EXPECT_EQ(ThreadsAreBusy(), 0) << n;
     EXPECT_EQ(SearchData.best_depth, 5) << n;
     for (int i = 0; i < n; ++i) EXPECT_EQ(ThreadData[i]->thread_state.load(), kThreadIdle) << n;
@@ -36,7 +30,7 @@ TEST_F(SearchThreads, FourThreadSearch) {
   ResizePool(4);
   const SearchOutcome r = SearchToDepth("r1bqkb1r/pp1ppppp/2n2n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R b KQkq -", 9);
   EXPECT_EQ(r.stop, kStopReport);
-  EXPECT_TRUE(IsLegalInGame(r.best));
+  EXPECT_TRUE(IsLegalMove(&CTD->pos, r.best));
   EXPECT_EQ(r.depth, 9);
   // The helpers searched too: the summed count exceeds thread 0's.
   EXPECT_GT(r.nodes, ThreadData[0]->nodes.load());
