@@ -33,6 +33,13 @@ int MakeGameMove(Position* pos, Move move) {
   return 1;
 }
 
+int MakeNewGameMove(Position* pos, Move move) {
+  if (!MakeGameMove(pos, move)) return 0;
+  ThreadRecord* r = pos->owner;
+  r->undo[r->game_ply].move = kNullMove;
+  return 1;
+}
+
 void MakeMove(Position* pos, Move move) {
   if (PBlock.trace_depth) TraceMove(pos, move);
   ThreadRecord* r = pos->owner;

@@ -32,3 +32,8 @@ inline constexpr int kSearchReserve = kMaxPly + 2;
 // Makes a move of the game (driver, console, tools) unless the game history
 // is too full to leave room for a search; then prints one line and returns 0.
 int MakeGameMove(Position* pos, Move move);
+
+// Makes a new move of the game, as MakeGameMove does, and forgets the moves
+// that were taken back from here: they belong to another line, so "]" and
+// "jump" must not replay them after this move.
+int MakeNewGameMove(Position* pos, Move move);

@@ -132,8 +132,7 @@ void EnterMove(const char* text) {
   if (!IsValidMove(text, &move)) return;
   AbandonConsoleSearch();
   ShowMessageF("%d. move %s", CTD->game_ply / 2 + 1, text);
-  if (!MakeGameMove(&CTD->pos, move)) return;
-  CTD->undo[CTD->game_ply].move = kNullMove;
+  if (!MakeNewGameMove(&CTD->pos, move)) return;
   BoardDisplay();
 }
 

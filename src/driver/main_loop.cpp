@@ -97,13 +97,14 @@ void ReportConsole() {
   ShowMessage("");
 }
 
-// Console self-play: the engine's move is made and the other side searches next.
+// Console self-play: the engine's move is made (a new move of the game, so
+// the moves taken back before are forgotten) and the other side searches next.
 void ContinueSelfPlay() {
   SearchRecord& sd = SearchData;
   const int side = CTD->pos.stm;
   sd.time_left[side] = sd.time_left[side] - sd.elapsed + sd.increment;
   const Move move = sd.pv[1];
-  if (move == 0 || !MakeGameMove(&CTD->pos, move)) {
+  if (move == 0 || !MakeNewGameMove(&CTD->pos, move)) {
     selfplay = 0;
     return;
   }

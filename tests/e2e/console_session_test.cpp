@@ -173,6 +173,21 @@ TEST(ConsoleSession, SearchesEndWithTheSummary) {
   QuitConsole(*e);
 }
 
+// Self-play makes new moves of the game: moves taken back before it began
+// belong to another line, and "]" must not replay them afterwards (here the
+// stored rook move of Black would move White's mating rook).
+TEST(ConsoleSession, SelfPlayForgetsTakenBackMoves) {
+  auto e = StartConsole();
+  Console(*e, {"fen 3r2k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -", "Kf1", "Rd7", "undo", "undo", "set depth 3"});
+  e->Send("self");
+  ExpectSummary(*e, "White mates");
+  ExpectSummary(*e, "Black has no move");
+  const auto replay = Console(*e, {"]", "bd"});
+  EXPECT_EQ(CountPrefix(replay, "1... move "), 0);
+  EXPECT_EQ(LastBoardEpd(replay), "3R2k1/5ppp/8/8/8/8/5PPP/6K1 b - -");
+  QuitConsole(*e);
+}
+
 TEST(ConsoleSession, CommandsDuringASearch) {
   auto e = StartConsole();
   // A new search request abandons the running one: one summary only.
