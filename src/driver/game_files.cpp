@@ -32,9 +32,11 @@ constexpr int kRecordSize = 255;  // a line of at most 254 characters
 // Reads the move text of the selected game, word by word.
 class MoveTextReader {
  public:
-  // Feeds one line; false once a move could not be read or made (the
-  // reading ends there).
-  bool Line(const char* line) {
+  // Feeds one line, or one piece of a line longer than the read buffer
+  // (`ends_line` false: the next piece continues it, and a word cut at the
+  // piece's end goes on there); false once a move could not be read or made
+  // (the reading ends there).
+  bool Line(const char* line, bool ends_line) {
     if (comment_depth_ == 0 && line[0] == '[') {
       Tag(line);
       return true;
@@ -54,7 +56,7 @@ class MoveTextReader {
       }
     }
     // A line that ends outside every comment ends its last word too.
-    return comment_depth_ > 0 || EndWord();
+    return comment_depth_ > 0 || !ends_line || EndWord();
   }
 
  private:
@@ -95,6 +97,17 @@ class MoveTextReader {
 };
 
 // Replays the selected game of an open PGN file on the game position.
+// Whether the text just read ends its line: it holds the line feed, or the
+// file ends after it.  Otherwise the line was longer than the read buffer and
+// the next read continues it.
+bool EndsLine(const char* text, std::FILE* file) {
+  if (std::strchr(text, '\n')) return true;
+  const int next = std::getc(file);
+  if (next == EOF) return true;
+  std::ungetc(next, file);
+  return false;
+}
+
 void ReplayGame(std::FILE* file, const char* selector) {
   const char* text = nullptr;
   long wanted = 1;
@@ -121,7 +134,7 @@ void ReplayGame(std::FILE* file, const char* selector) {
       wanted = games;
     }
     if (games != wanted) continue;
-    if (!reader.Line(line)) break;
+    if (!reader.Line(line, EndsLine(line, file))) break;
   }
 }
 

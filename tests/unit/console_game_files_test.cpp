@@ -108,6 +108,33 @@ TEST_F(GameFilesTest, LoadNeverOverrunsTheGameHistory) {
   EXPECT_GT(CTD->game_ply, 700);
 }
 
+TEST_F(GameFilesTest, MoveTextLongerThanTheReadBufferLoadsWhole) {
+  std::string cycles;
+  for (int i = 0; i < 63; ++i) cycles += "Nf3 Nf6 Ng1 Ng8 ";  // 1008 characters, 252 plies
+  struct Case {
+    std::string move_text;
+    int plies;
+    const char* epd;
+  };
+  const Case cases[] = {
+      // The read buffer of 1022 characters ends inside "Ng8"; the next read
+      // completes the word.
+      {cycles + cycles + "1/2-1/2\n", 504, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
+      // The file ends, without a line feed, exactly where the buffer does.
+      {cycles + "Nf3 Nf6 Ng1 a6", 256, "rnbqkb1r/1ppppppp/p4n2/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
+  };
+  for (const Case& c : cases) {
+    WriteFileText("oneline.pgn", "[Event \"one line\"]\n\n" + c.move_text);
+    auto lines = Run("load oneline.pgn");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("can't parse move", 0) == 0; }),
+              0)
+        << c.plies;
+    EXPECT_EQ(CTD->game_ply, c.plies);
+    EXPECT_EQ(Epd(), c.epd);
+  }
+}
+
 TEST_F(GameFilesTest, SaveAppendsOneRecordPerCall) {
   const char* moves[] = {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7", "Re1", "b5", "Bb3"};
   for (const char* m : moves) Run(m);
