@@ -47,8 +47,10 @@ int LoadConfigFile() {
   ShowMessageF("info string loading parameters from %s", Personality.ConfigFilePath);
 
   ++nesting;
+  // A longer line is cut and its rest dropped: the tail of a long comment
+  // must not pass for an option line of its own.
   char line[255];
-  while (std::fgets(line, sizeof line, file.get())) ApplyConfigLine(line);
+  while (ReadBoundedLine(file.get(), line, sizeof line)) ApplyConfigLine(line);
   --nesting;
 
   file.reset();

@@ -148,7 +148,9 @@ void FindTestRecord(const char* id, char* record) {
   // At most 79 characters in all: the id keeps what fits.
   std::snprintf(key, sizeof key, "id \"%.74s\"", id);
   char text[kRecordSize];
-  while (std::fgets(text, sizeof text, file.get())) {
+  // A longer record is cut and the rest of its line dropped, so a key in
+  // that rest cannot select it.
+  while (ReadBoundedLine(file.get(), text, sizeof text)) {
     if (text[0] == ' ' || text[0] == ';') continue;
     if (!std::strstr(text, key)) continue;
     text[std::strcspn(text, "\n")] = '\0';

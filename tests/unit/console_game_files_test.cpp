@@ -206,4 +206,18 @@ TEST_F(GameFilesTest, GetWithoutTestFileKeepsThePosition) {
   EXPECT_EQ(Epd(), before);
 }
 
+TEST_F(GameFilesTest, GetReadsRecordsOfAtMostOneBuffer) {
+  // The first record is longer than a read: its id lies in the part that is
+  // dropped, so "get tail" finds nothing and the position stays.
+  WriteFileText("test.epd", "4k3/8/8/8/8/8/8/4K2R w K - c0 \"" + std::string(260, 'x') + "\"; id \"tail\";\n" +
+                                "4k3/8/8/8/8/8/8/R3K3 w Q - id \"short\";\n");
+  const std::string before = Epd();
+  auto lines = Run("get tail");
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(Epd(), before);
+  Run("get short");
+  EXPECT_EQ(Epd(), "4k3/8/8/8/8/8/8/R3K3 w Q -");
+}
+
 }  // namespace

@@ -130,8 +130,10 @@ TEST_F(ConfigFile, MissingFileAndLongLines) {
   std::strcpy(Personality.ConfigFilePath, "none.cfg");
   EXPECT_TRUE(Printed([] { EXPECT_EQ(LoadConfigFile(), 0); }).empty());
 
-  // A line longer than one read arrives in pieces; no piece overruns a field.
-  WriteFileText("long.cfg", "SyzygyPath = " + std::string(600, 's') + "\nContempt = 3\n");
+  // A long line is cut to one read; no field overruns, and the rest of the
+  // line (here the tail of a comment) is no line of its own.
+  WriteFileText("long.cfg", "SyzygyPath = " + std::string(600, 's') + "\nContempt = 3\n# " +
+                                std::string(252, 'c') + "Contempt = 9\n");
   std::strcpy(Personality.ConfigFilePath, "long.cfg");
   Printed([] { EXPECT_EQ(LoadConfigFile(), 1); });
   EXPECT_EQ(std::string(Personality.SyzygyPath), std::string(143, 's'));
