@@ -48,8 +48,8 @@ inline constexpr char fen_opn[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 
 inline u64 Occupancy(const Position* pos) { return pos->bb[0][0] | pos->bb[1][0]; }
 
-// The placement primitives that setting up, making and unmaking share; none
-// of them touches the keys.  TogglePiece flips the square in the colour's and
+// The placement primitives that setting up, making, unmaking and the board
+// editor share; none of them touches the keys.  TogglePiece flips the square in the colour's and
 // the kind's board; the material pair keeps the signature and the non-pawn
 // units in step.
 inline void TogglePiece(Position* p, int colour, int kind, int sq) {
@@ -73,6 +73,14 @@ inline void PutPiece(Position* p, int code, int sq) {
   TogglePiece(p, c, k, sq);
   AddMaterial(p, c, k);
   if (k == kKing) p->ksq[c] = static_cast<u8>(sq);
+}
+// Takes the piece `code` off `sq`: board, bitboards and material.  The king
+// square is left alone: play never takes a king, and the editor recomputes it.
+inline void TakePiece(Position* p, int code, int sq) {
+  const int c = PieceColour(code), k = PieceKind(code);
+  p->board[sq] = 0;
+  TogglePiece(p, c, k, sq);
+  SubMaterial(p, c, k);
 }
 
 // Sets the position from FEN/EPD text and resets the owner's game history.
