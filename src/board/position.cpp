@@ -51,6 +51,14 @@ void ResetHistory(ThreadRecord* r) {
 
 }  // namespace
 
+void DropUnbackedCastlingRights(Position* pos) {
+  auto has = [pos](int sq, int code) { return pos->board[sq] == code; };
+  if (!(has(4, PieceCode(kWhite, kKing)) && has(7, PieceCode(kWhite, kRook)))) pos->castle &= ~kCastleWK;
+  if (!(has(4, PieceCode(kWhite, kKing)) && has(0, PieceCode(kWhite, kRook)))) pos->castle &= ~kCastleWQ;
+  if (!(has(60, PieceCode(kBlack, kKing)) && has(63, PieceCode(kBlack, kRook)))) pos->castle &= ~kCastleBK;
+  if (!(has(60, PieceCode(kBlack, kKing)) && has(56, PieceCode(kBlack, kRook)))) pos->castle &= ~kCastleBQ;
+}
+
 int IsPlayable(const Position* pos) { return Playable(*pos) ? 1 : 0; }
 
 int EnPassantPossible(const Position* pos, int sq) {
@@ -132,13 +140,8 @@ int SetPosition(Position* pos, const char* text) {
     return -2;
   }
 
-  // Rights without their king and rook on the home squares are dropped.
   u8 requested = p.castle;
-  auto has = [&p](int sq, int code) { return p.board[sq] == code; };
-  if (!(has(4, PieceCode(kWhite, kKing)) && has(7, PieceCode(kWhite, kRook)))) p.castle &= ~kCastleWK;
-  if (!(has(4, PieceCode(kWhite, kKing)) && has(0, PieceCode(kWhite, kRook)))) p.castle &= ~kCastleWQ;
-  if (!(has(60, PieceCode(kBlack, kKing)) && has(63, PieceCode(kBlack, kRook)))) p.castle &= ~kCastleBK;
-  if (!(has(60, PieceCode(kBlack, kKing)) && has(56, PieceCode(kBlack, kRook)))) p.castle &= ~kCastleBQ;
+  DropUnbackedCastlingRights(&p);
 
   ComputeKeys(&p, &p.key, &p.pawn_key);
   *pos = p;

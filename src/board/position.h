@@ -89,6 +89,10 @@ inline void TakePiece(Position* p, int code, int sq) {
 // left safe to use.
 int SetPosition(Position* pos, const char* text);
 
+// Drops each castling right whose king and rook are not both on their home
+// squares.
+void DropUnbackedCastlingRights(Position* pos);
+
 // 1 when the engine can play from the placement: one king per colour, no
 // pawn on the first or last rank, no kind counted past its signature bits.
 int IsPlayable(const Position* pos);

@@ -83,12 +83,7 @@ int EditLine(BoardEdit* edit, const char* line) {
 }
 
 void FinishEdit(Position* pos) {
-  auto at_home = [pos](int sq, int colour, int kind) { return pos->board[sq] == PieceCode(colour, kind); };
-  const bool white_king = at_home(4, kWhite, kKing), black_king = at_home(60, kBlack, kKing);
-  if (!(white_king && at_home(7, kWhite, kRook))) pos->castle &= ~kCastleWK;
-  if (!(white_king && at_home(0, kWhite, kRook))) pos->castle &= ~kCastleWQ;
-  if (!(black_king && at_home(63, kBlack, kRook))) pos->castle &= ~kCastleBK;
-  if (!(black_king && at_home(56, kBlack, kRook))) pos->castle &= ~kCastleBQ;
+  DropUnbackedCastlingRights(pos);
   // A king placed and later replaced leaves its square behind: take the
   // squares from the placement itself.
   for (int c = 0; c < 2; ++c)
