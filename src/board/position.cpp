@@ -30,7 +30,6 @@ int PieceFromLetter(char c) {
 // A placement the engine can play from: one king per colour, no pawn on the
 // first or last rank, and no kind counted past its four signature bits.
 bool Playable(const Position& p) {
-  constexpr u64 kBackRanks = 0xff000000000000ffULL;
   for (int c = 0; c < 2; ++c) {
     if (PopCount(p.bb[c][kKing]) != 1) return false;
     if (p.bb[c][kPawn] & kBackRanks) return false;
