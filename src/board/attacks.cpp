@@ -26,13 +26,6 @@ inline int FirstAttacker(const Position* pos, int sq, int side, u64 occ, u64 pie
   return kNoSquare;
 }
 
-// True when a piece of `side` among the given boards attacks `sq` through `occ`.
-inline bool Attacked(int sq, u64 occ, u64 pawns, u64 knights, u64 diag_sliders, u64 line_sliders, u64 king,
-                     int side) {
-  return (BB_PawnRays[side ^ 1][sq] & pawns) || (BB_KnightRays[sq] & knights) || (BB_KingRays[sq] & king) ||
-         (BishopAttacks(sq, occ) & diag_sliders) || (RookAttacks(sq, occ) & line_sliders);
-}
-
 }  // namespace
 
 int SqAtakd(const Position* pos, int sq, int side) {

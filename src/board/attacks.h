@@ -6,7 +6,18 @@
 // after a move without making it.
 #pragma once
 
+#include "board/bitboard.h"
 #include "board/position.h"
+
+// True when a piece of `side` among the given boards attacks `sq` (0..63)
+// through `occ`.  The boards need not come from a Position: callers pass
+// them with pieces left out (a capture's victim) or from another layout (the
+// tablebase library's).
+inline bool Attacked(int sq, u64 occ, u64 pawns, u64 knights, u64 diag_sliders, u64 line_sliders, u64 king,
+                     int side) {
+  return (BB_PawnRays[side ^ 1][sq] & pawns) || (BB_KnightRays[sq] & knights) || (BB_KingRays[sq] & king) ||
+         (BishopAttacks(sq, occ) & diag_sliders) || (RookAttacks(sq, occ) & line_sliders);
+}
 
 // 1 when a piece of `side` attacks `sq` on the current board.
 int SqAtakd(const Position* pos, int sq, int side);

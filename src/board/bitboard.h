@@ -32,6 +32,8 @@ inline constexpr u64 kRank2 = 0x000000000000ff00ULL;
 inline constexpr u64 kRank4 = 0x00000000ff000000ULL;
 inline constexpr u64 kRank5 = 0x000000ff00000000ULL;
 inline constexpr u64 kRank7 = 0x00ff000000000000ULL;
+// The first and last ranks together: no pawn can stand there.
+inline constexpr u64 kBackRanks = 0xff000000000000ffULL;
 
 // Rank from which each colour promotes (white rank 7, black rank 2).
 inline constexpr u64 BB_r7[2] = {kRank7, kRank2};

@@ -71,11 +71,9 @@ void MakeMove(Position* pos, Move move) {
   if (pos->castle != old_castle) key ^= ZobristKey(0, old_castle) ^ ZobristKey(0, pos->castle);
 
   if (victim) {
-    int vk = PieceKind(victim);
-    TogglePiece(pos, other, vk, to);
-    SubMaterial(pos, other, vk);
+    TakePiece(pos, victim, to);
     key ^= ZobristKey(victim, to);
-    if (vk == kPawn) pos->pawn_key ^= ZobristKey(victim, to);
+    if (PieceKind(victim) == kPawn) pos->pawn_key ^= ZobristKey(victim, to);
     pos->cnt50 = 0;
   }
 
@@ -93,15 +91,12 @@ void MakeMove(Position* pos, Move move) {
     } else if (to == old_ep) {
       int cap = to - up;
       int code = PieceCode(other, kPawn);
-      pos->board[cap] = 0;
-      TogglePiece(pos, other, kPawn, cap);
-      SubMaterial(pos, other, kPawn);
+      TakePiece(pos, code, cap);
       key ^= ZobristKey(code, cap);
       pos->pawn_key ^= ZobristKey(code, cap);
     } else if (IsPromotion(move)) {
       int nk = PromotionKind(move);
-      TogglePiece(pos, c, kPawn, to);
-      SubMaterial(pos, c, kPawn);
+      TakePiece(pos, mover, to);
       key ^= ZobristKey(mover, to);
       pos->pawn_key ^= ZobristKey(mover, to);
       int code = PieceCode(c, nk);
@@ -152,8 +147,7 @@ void UnmakeMove(Position* pos) {
     pos->ksq[c] = static_cast<u8>(from);
   }
   if (IsPromotion(e.move)) {
-    TogglePiece(pos, c, kind, from);
-    SubMaterial(pos, c, kind);
+    TakePiece(pos, piece, from);
     PutPiece(pos, PieceCode(c, kPawn), from);
   }
   pos->key = e.key;

@@ -30,7 +30,6 @@ int PieceFromLetter(char c) {
 // A placement the engine can play from: one king per colour, no pawn on the
 // first or last rank, and no kind counted past its four signature bits.
 bool Playable(const Position& p) {
-  constexpr u64 kBackRanks = 0xff000000000000ffULL;
   for (int c = 0; c < 2; ++c) {
     if (PopCount(p.bb[c][kKing]) != 1) return false;
     if (p.bb[c][kPawn] & kBackRanks) return false;
@@ -50,6 +49,14 @@ void ResetHistory(ThreadRecord* r) {
 }
 
 }  // namespace
+
+void DropUnbackedCastlingRights(Position* pos) {
+  auto has = [pos](int sq, int code) { return pos->board[sq] == code; };
+  if (!(has(4, PieceCode(kWhite, kKing)) && has(7, PieceCode(kWhite, kRook)))) pos->castle &= ~kCastleWK;
+  if (!(has(4, PieceCode(kWhite, kKing)) && has(0, PieceCode(kWhite, kRook)))) pos->castle &= ~kCastleWQ;
+  if (!(has(60, PieceCode(kBlack, kKing)) && has(63, PieceCode(kBlack, kRook)))) pos->castle &= ~kCastleBK;
+  if (!(has(60, PieceCode(kBlack, kKing)) && has(56, PieceCode(kBlack, kRook)))) pos->castle &= ~kCastleBQ;
+}
 
 int IsPlayable(const Position* pos) { return Playable(*pos) ? 1 : 0; }
 
@@ -132,13 +139,8 @@ int SetPosition(Position* pos, const char* text) {
     return -2;
   }
 
-  // Rights without their king and rook on the home squares are dropped.
   u8 requested = p.castle;
-  auto has = [&p](int sq, int code) { return p.board[sq] == code; };
-  if (!(has(4, PieceCode(kWhite, kKing)) && has(7, PieceCode(kWhite, kRook)))) p.castle &= ~kCastleWK;
-  if (!(has(4, PieceCode(kWhite, kKing)) && has(0, PieceCode(kWhite, kRook)))) p.castle &= ~kCastleWQ;
-  if (!(has(60, PieceCode(kBlack, kKing)) && has(63, PieceCode(kBlack, kRook)))) p.castle &= ~kCastleBK;
-  if (!(has(60, PieceCode(kBlack, kKing)) && has(56, PieceCode(kBlack, kRook)))) p.castle &= ~kCastleBQ;
+  DropUnbackedCastlingRights(&p);
 
   ComputeKeys(&p, &p.key, &p.pawn_key);
   *pos = p;

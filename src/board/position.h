@@ -48,8 +48,8 @@ inline constexpr char fen_opn[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 
 inline u64 Occupancy(const Position* pos) { return pos->bb[0][0] | pos->bb[1][0]; }
 
-// The placement primitives that setting up, making and unmaking share; none
-// of them touches the keys.  TogglePiece flips the square in the colour's and
+// The placement primitives that setting up, making, unmaking and the board
+// editor share; none of them touches the keys.  TogglePiece flips the square in the colour's and
 // the kind's board; the material pair keeps the signature and the non-pawn
 // units in step.
 inline void TogglePiece(Position* p, int colour, int kind, int sq) {
@@ -74,12 +74,24 @@ inline void PutPiece(Position* p, int code, int sq) {
   AddMaterial(p, c, k);
   if (k == kKing) p->ksq[c] = static_cast<u8>(sq);
 }
+// Takes the piece `code` off `sq`: board, bitboards and material.  The king
+// square is left alone: play never takes a king, and the editor recomputes it.
+inline void TakePiece(Position* p, int code, int sq) {
+  const int c = PieceColour(code), k = PieceKind(code);
+  p->board[sq] = 0;
+  TogglePiece(p, c, k, sq);
+  SubMaterial(p, c, k);
+}
 
 // Sets the position from FEN/EPD text and resets the owner's game history.
 // Returns 0, or -1 when the text was not usable as given (castling rights
 // dropped, or an unplayable placement: see the .cpp); the position is always
 // left safe to use.
 int SetPosition(Position* pos, const char* text);
+
+// Drops each castling right whose king and rook are not both on their home
+// squares.
+void DropUnbackedCastlingRights(Position* pos);
 
 // 1 when the engine can play from the placement: one king per colour, no
 // pawn on the first or last rank, no kind counted past its signature bits.

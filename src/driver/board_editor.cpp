@@ -41,28 +41,6 @@ void ClearBoard(Position* pos) {
   pos->cnt50 = 0;
 }
 
-void RemovePiece(Position* pos, int sq) {
-  const int code = pos->board[sq];
-  if (!code) return;
-  const int c = PieceColour(code), k = PieceKind(code);
-  const u64 bit = SquareBit(sq);
-  pos->board[sq] = 0;
-  pos->bb[c][0] &= ~bit;
-  pos->bb[c][k] &= ~bit;
-  pos->mtl_sig[c] -= msig[k];
-  pos->npm[c] = static_cast<u16>(pos->npm[c] - npv[k]);
-}
-
-void PlacePiece(Position* pos, int colour, int kind, int sq) {
-  const u64 bit = SquareBit(sq);
-  pos->board[sq] = static_cast<u8>(PieceCode(colour, kind));
-  pos->bb[colour][0] |= bit;
-  pos->bb[colour][kind] |= bit;
-  pos->mtl_sig[colour] += msig[kind];
-  pos->npm[colour] = static_cast<u16>(pos->npm[colour] + npv[kind]);
-  if (kind == kKing) pos->ksq[colour] = static_cast<u8>(sq);
-}
-
 // The square named by a word's second and third characters, or -1.
 int WordSquare(const char* word) {
   if (word[0] == '\0' || word[1] < 'a' || word[1] > 'h' || word[2] < '1' || word[2] > '8') return -1;
@@ -98,19 +76,14 @@ int EditLine(BoardEdit* edit, const char* line) {
   while (next_word(word)) {
     const int sq = WordSquare(word);
     if (sq < 0) break;  // the rest of the line is ignored
-    RemovePiece(pos, sq);
-    if (const int kind = KindOfLetter(word[0])) PlacePiece(pos, colour, kind, sq);
+    if (const int code = pos->board[sq]) TakePiece(pos, code, sq);
+    if (const int kind = KindOfLetter(word[0])) PutPiece(pos, PieceCode(colour, kind), sq);
   }
   return 1;
 }
 
 void FinishEdit(Position* pos) {
-  auto at_home = [pos](int sq, int colour, int kind) { return pos->board[sq] == PieceCode(colour, kind); };
-  const bool white_king = at_home(4, kWhite, kKing), black_king = at_home(60, kBlack, kKing);
-  if (!(white_king && at_home(7, kWhite, kRook))) pos->castle &= ~kCastleWK;
-  if (!(white_king && at_home(0, kWhite, kRook))) pos->castle &= ~kCastleWQ;
-  if (!(black_king && at_home(63, kBlack, kRook))) pos->castle &= ~kCastleBK;
-  if (!(black_king && at_home(56, kBlack, kRook))) pos->castle &= ~kCastleBQ;
+  DropUnbackedCastlingRights(pos);
   // A king placed and later replaced leaves its square behind: take the
   // squares from the placement itself.
   for (int c = 0; c < 2; ++c)

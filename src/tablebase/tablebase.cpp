@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/attacks.h"
 #include "board/bitboard.h"
 #include "driver/options.h"
 #include "platform/bitops.h"
@@ -45,8 +46,6 @@ static_assert(TB_PROMOTES_QUEEN == 1 && TB_PROMOTES_ROOK == 2 && TB_PROMOTES_BIS
 // Engine promotion flag by the library's promotion code.
 constexpr u16 kPromotionFlag[8] = {0, kPromoQueen, kPromoRook, kPromoBishop, kPromoKnight, 0, 0, 0};
 
-constexpr u64 kBackRanks = 0xff000000000000ffULL;
-
 TbPosition ToTbPosition(const Position* pos, int rule50) {
   auto both = [pos](int kind) { return pos->bb[kWhite][kind] | pos->bb[kBlack][kind]; };
   return TbPosition{pos->bb[kWhite][0],
@@ -62,13 +61,12 @@ TbPosition ToTbPosition(const Position* pos, int rule50) {
                     static_cast<u8>(pos->stm == kWhite ? 1 : 0)};
 }
 
-// 1 when a piece of the side `white` (1) or black (0) attacks `sq`.
+// 1 when a piece of the side `white` (1) or black (0) attacks `sq`: the
+// board's attack test on the library's piece sets.
 bool AttackedBy(const TbPosition& p, int sq, int white) {
   const u64 us = white ? p.white : p.black;
-  const u64 occ = p.white | p.black;
-  return (BB_KingRays[sq] & p.kings & us) || (RookAttacks(sq, occ) & (p.rooks | p.queens) & us) ||
-         (BishopAttacks(sq, occ) & (p.bishops | p.queens) & us) || (BB_KnightRays[sq] & p.knights & us) ||
-         (BB_PawnRays[white ? kBlack : kWhite][sq] & p.pawns & us);
+  return Attacked(sq, p.white | p.black, p.pawns & us, p.knights & us, (p.bishops | p.queens) & us,
+                  (p.rooks | p.queens) & us, p.kings & us, white ? kWhite : kBlack);
 }
 
 // A position the tables can hold: one king per colour, piece sets that agree
