@@ -288,4 +288,23 @@ TEST_F(TranspositionTest, RetrievePVEndsTheLineOnlyAtAnEntryThatSaysSo) {
   EXPECT_EQ(pv[3], 0);
 }
 
+TEST_F(TranspositionTest, RetrievePVRefusesACallersMoveThatCannotBePlayed) {
+  // The rook on e2 is pinned: e2d2 leaves the king in check, e2f3 is no rook
+  // move.  The position after each holds a table move, so following the
+  // caller's move would extend the line.
+  SetGamePosition("4r2k/8/8/8/8/8/4R3/4K3 w - -");
+  Position* pos = &CTD->pos;
+  SearchData.hash_age = 1;
+  for (const Move bad : {MakeMoveCode(Sq("e2"), Sq("d2")), MakeMoveCode(Sq("e2"), Sq("f3"))}) {
+    MakeMove(pos, bad);
+    HashStore(pos, 2, 3, MakeMoveCode(Sq("h8"), Sq("g8")), 0, -100, 100);
+    UnmakeMove(pos);
+    u16 pv[kMaxPly] = {};
+    pv[1] = bad;
+    RetrievePV(pos, 1, pv);
+    EXPECT_EQ(pv[1], bad);
+    EXPECT_EQ(pv[2], 0);
+  }
+}
+
 }  // namespace
