@@ -105,16 +105,11 @@ void SetLog(const char* value) {
 void ClearHash() {
   // The table is cleared only with hashing on, a table present and every
   // search thread idle; say so when that is not the case.
-  const char* reason = nullptr;
-  if (!SearchData.use_hash || !hashtable)
-    reason = "hashing is off";
-  else if (SearchData.n_threads == 0 || ThreadsAreBusy())
-    reason = "a search is running";
-  HashClear();
-  if (reason)
-    ShowMessageF("hash table not cleared: %s", reason);
-  else
+  if (HashClear())
     ShowMessage("info string Hash table cleared");
+  else
+    ShowMessageF("hash table not cleared: %s",
+                 SearchData.use_hash && hashtable ? "a search is running" : "hashing is off");
 }
 
 }  // namespace

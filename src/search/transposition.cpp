@@ -126,7 +126,7 @@ void HashFree() {
   mask = ~0ULL;
 }
 
-void HashClear() { ClearTable(); }
+bool HashClear() { return ClearTable(); }
 
 void HashClearSlice(int i, int n) {
   if (!hashtable || n < 1 || i < 0 || i >= n) return;

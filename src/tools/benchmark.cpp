@@ -75,7 +75,7 @@ void Bench(int count) {
   double total_time = 0.01;
   for (int i = 0; i < count; ++i) {
     SetPosition(&CTD->pos, kBenchPositions[i]);
-    if (sd.use_hash && hashtable && !ThreadsAreBusy()) HashClear();
+    HashClear();
     PrepareNewSearch();
     if (profile) {
       sd.depth_limit = kBenchDepth;

@@ -208,11 +208,11 @@ TEST_F(TranspositionTest, PoolClearsEveryEntryAndNothingWhileBusy) {
   };
   fill();
   ThreadData[1]->thread_state.store(kThreadExited);  // a thread that is not idle
-  HashClear();
+  EXPECT_FALSE(HashClear());
   EXPECT_EQ(zeroes(), 0u);
   ThreadData[1]->thread_state.store(kThreadIdle);
   SearchData.hashfull = 0.5;
-  HashClear();
+  EXPECT_TRUE(HashClear());
   EXPECT_EQ(zeroes(), (entries + 16) * sizeof(HashSlot));
   EXPECT_EQ(SearchData.hashfull, 0.0);
 }
