@@ -153,3 +153,8 @@ extern ThreadRecord* CTD;
 // ply counters and first list starts set; nullptr when memory is short.
 ThreadRecord* NewThreadRecord(u8 thread_id);
 void FreeThreadRecord(ThreadRecord* r);
+
+// Gives r the position, last move and game history of `game`: the history
+// entries before the game ply, which is clamped to the history.  Returns that
+// ply; the caller decides what r keeps in the entry at it.
+int CopyGamePosition(const ThreadRecord* game, ThreadRecord* r);
