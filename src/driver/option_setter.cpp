@@ -67,7 +67,7 @@ void SetPathOption(char (&field)[kPathLen], const char* name, const char* value)
 }
 
 void SetHash(const char* value) {
-  const int mb = SetOptionInt("Hash", value, 0, 16384);
+  const int mb = SetOptionInt("Hash", value, kHashMbMin, kHashMbMax);
   Personality.Hash = static_cast<i16>(mb);
   if (mb == SearchData.hash_mb) return;
   AbandonSearch();
@@ -76,7 +76,7 @@ void SetHash(const char* value) {
 }
 
 void SetThreads(const char* value) {
-  const int n = SetOptionInt("Threads", value, 1, 128);
+  const int n = SetOptionInt("Threads", value, kThreadsMin, kThreadsMax);
   if (n == SearchData.n_threads) {
     Personality.Threads = static_cast<i16>(n);
     return;

@@ -72,12 +72,12 @@ void SetTargetSpeed(SwitchContext&, const char*, const char* v) {
 
 void SetHash(SwitchContext&, const char*, const char* v) {
   const long mb = ReadLong(v);
-  Personality.Hash = static_cast<i16>(mb > 16384 ? 16384 : mb < 0 ? 0 : mb);
+  Personality.Hash = static_cast<i16>(mb > kHashMbMax ? kHashMbMax : mb < kHashMbMin ? kHashMbMin : mb);
 }
 
 void SetThreads(SwitchContext&, const char*, const char* v) {
   const long n = ReadLong(v);
-  Personality.Threads = static_cast<i16>(n > 128 ? 128 : n < 1 ? 1 : n);
+  Personality.Threads = static_cast<i16>(n > kThreadsMax ? kThreadsMax : n < kThreadsMin ? kThreadsMin : n);
 }
 
 void SetPgnFile(const char* v) { CopyTruncated(PBlock.pgn_file, v); }
