@@ -55,10 +55,6 @@ constexpr FlagOption kFlagOptions[] = {
 // A flag is true when its value contains "true" (case-sensitive).
 i16 FlagValue(const char* value) { return std::strstr(value, "true") ? 1 : 0; }
 
-// Decimal as strtol reads it; out of range gives LONG_MIN/LONG_MAX, which
-// every caller clamps.
-long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }
-
 long Clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void SetPathOption(char (&field)[kPathLen], const char* name, const char* value) {
