@@ -30,9 +30,7 @@ void CalibrationPass(ThreadRecord* rec) {
   PlyInfo& root = rec->ply[1];
   const int side = pos->stm;
   rec->nodes = rec->nodes + 1;
-  const int checker = GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos));
-  root.checker = static_cast<u8>(checker);
-  root.in_check = checker != kNoSquare ? 1 : 0;
+  SetCheckState(&root, pos, side);
   Evaluate(rec, side, 1, root.in_check, 0);
   GenerateAll(pos);
   int legal = 0;

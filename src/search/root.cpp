@@ -231,9 +231,7 @@ void NewBestMove(ThreadRecord* rec) {
 int SearchRoot(Position* pos, int side, int depth, int alpha0, int beta, int k) {
   ThreadRecord* rec = pos->owner;
   PlyInfo* pi = &rec->ply[1];
-  const int checker = GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos));
-  pi->checker = static_cast<u8>(checker);
-  pi->in_check = checker != kNoSquare;
+  SetCheckState(pi, pos, side);
   pi->depth = static_cast<i16>(depth);
   pi->moves_searched = 0;
   const int prev = rec->best_score;
