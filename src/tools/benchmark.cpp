@@ -83,8 +83,8 @@ void Bench(int count) {
     } else {
       SearchOnPool();
     }
-    const double elapsed = MonotonicSeconds() - start;
-    sd.elapsed = elapsed;
+    GetElapsedTime();
+    const double elapsed = sd.elapsed;
     Collect();
     total_nodes += static_cast<double>(sd.totals[0]);
     total_time += elapsed;
