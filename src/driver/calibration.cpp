@@ -7,6 +7,7 @@
 #include "eval/evaluate.h"
 #include "platform/platform.h"
 #include "search/records.h"
+#include "search/root.h"
 #include "search/threads.h"
 #include "search/timecontrol.h"
 
@@ -23,33 +24,13 @@ constexpr double kSpeedFactor = 1.17;
 constexpr double kCalibrationSeconds = 0.3;
 constexpr int kMovesPerPass = 10;
 
-// Ply 1 of the record as a fresh root node.
-void PrepareRoot(ThreadRecord* rec) {
-  PlyInfo& root = rec->ply[1];
-  root.node_type = 0;
-  root.eval = 0;
-  root.in_check = 0;
-  root.checker = kNoSquare;
-  root.tb_wdl = -1;
-  root.hash_move = 0;
-  root.threat[0] = root.threat[1] = 0;
-  root.moves_searched = 0;
-  root.list_start = &rec->moves[1];
-  PlyInfo& next = rec->ply[2];
-  next.killer[0] = next.killer[1] = 0;
-  next.evasion_killer = 0;
-  rec->iter_depth = 0;
-}
-
 // One pass: check test, evaluation, generation, up to ten legal moves made and unmade.
 void CalibrationPass(ThreadRecord* rec) {
   Position* pos = &rec->pos;
   PlyInfo& root = rec->ply[1];
   const int side = pos->stm;
   rec->nodes = rec->nodes + 1;
-  const int checker = GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos));
-  root.checker = static_cast<u8>(checker);
-  root.in_check = checker != kNoSquare ? 1 : 0;
+  SetCheckState(&root, pos, side);
   Evaluate(rec, side, 1, root.in_check, 0);
   GenerateAll(pos);
   int legal = 0;
@@ -68,8 +49,8 @@ void Calibrate() {
   ThreadRecord* rec = ThreadData[0];
   start = MonotonicSeconds();
   SearchData.elapsed = 0;
-  InitSearchThreads();
-  PrepareRoot(rec);
+  InitSearchThreads();  // the game position, ply 1 as a PV node and its move list
+  ResetRootPly(rec);
   while (SearchData.elapsed < kCalibrationSeconds) CalibrationPass(rec);
   GetElapsedTime();
 

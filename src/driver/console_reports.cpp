@@ -26,28 +26,16 @@ namespace {
 
 constexpr int kPvTextSize = 1024;  // 1023 characters and a terminator
 
-// The line the table holds for `pos` from search ply `ply` on, 0-terminated.
-void TablePv(Position* pos, int side, int ply, u16* pv) {
-  if (ply < 1 || ply > kMaxDepth || !SearchData.use_hash) return;
-  HashEntry e{};
-  e.depth = kHashAbsent;
-  HashProbe(pos, &e);
-  if (e.depth < 0 || e.move == kNullMove || IsDraw(pos, 0) || !MoveIsLegal(pos, side, e.move)) return;
-  pv[ply] = e.move;
-  MakeMove(pos, e.move);
-  if (ply + 1 <= kMaxDepth) RetrievePV(pos, ply + 1, pv);
-  UnmakeMove(pos);
-}
-
 }  // namespace
 
-void ConsolePv(const ConsoleLine& line) {
+void ConsolePv(const ConsoleLine&) {
   ThreadRecordPtr copy = CopyGameRecord();
   if (!copy) return;
   Position* pos = &copy->pos;
   const int first = CTD->cur_ply;
+  // The line the table holds from the game position on, 0-terminated.
   u16 pv[kMaxPly + 1] = {};
-  TablePv(pos, line.side, first, pv);
+  if (first >= 1 && first <= kMaxDepth) RetrievePV(pos, first, pv);
 
   char text[kPvTextSize] = "";
   std::size_t used = 0;

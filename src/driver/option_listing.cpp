@@ -25,8 +25,8 @@ void ShowOptionList() {
   if (d.UCI_Elo == 0) d.UCI_Elo = static_cast<i16>(full_elo);
 
   ShowMessageF("option name ConfigFilePath type string default %s", d.ConfigFilePath);
-  ShowOptionSpin("Hash", d.Hash, 0, 16384);
-  ShowOptionSpin("Threads", d.Threads, 1, 128);
+  ShowOptionSpin("Hash", d.Hash, kHashMbMin, kHashMbMax);
+  ShowOptionSpin("Threads", d.Threads, kThreadsMin, kThreadsMax);
   ShowMessage("option name Clear_Hash type button");
   ShowOptionCheck("OwnBook", d.OwnBook);
   ShowMessageF("option name OwnBook_File type string default %s", d.OwnBook_File);

@@ -55,10 +55,6 @@ constexpr FlagOption kFlagOptions[] = {
 // A flag is true when its value contains "true" (case-sensitive).
 i16 FlagValue(const char* value) { return std::strstr(value, "true") ? 1 : 0; }
 
-// Decimal as strtol reads it; out of range gives LONG_MIN/LONG_MAX, which
-// every caller clamps.
-long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }
-
 long Clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void SetPathOption(char (&field)[kPathLen], const char* name, const char* value) {
@@ -67,7 +63,7 @@ void SetPathOption(char (&field)[kPathLen], const char* name, const char* value)
 }
 
 void SetHash(const char* value) {
-  const int mb = SetOptionInt("Hash", value, 0, 16384);
+  const int mb = SetOptionInt("Hash", value, kHashMbMin, kHashMbMax);
   Personality.Hash = static_cast<i16>(mb);
   if (mb == SearchData.hash_mb) return;
   AbandonSearch();
@@ -76,7 +72,7 @@ void SetHash(const char* value) {
 }
 
 void SetThreads(const char* value) {
-  const int n = SetOptionInt("Threads", value, 1, 128);
+  const int n = SetOptionInt("Threads", value, kThreadsMin, kThreadsMax);
   if (n == SearchData.n_threads) {
     Personality.Threads = static_cast<i16>(n);
     return;
@@ -105,16 +101,11 @@ void SetLog(const char* value) {
 void ClearHash() {
   // The table is cleared only with hashing on, a table present and every
   // search thread idle; say so when that is not the case.
-  const char* reason = nullptr;
-  if (!SearchData.use_hash || !hashtable)
-    reason = "hashing is off";
-  else if (SearchData.n_threads == 0 || ThreadsAreBusy())
-    reason = "a search is running";
-  HashClear();
-  if (reason)
-    ShowMessageF("hash table not cleared: %s", reason);
-  else
+  if (HashClear())
     ShowMessage("info string Hash table cleared");
+  else
+    ShowMessageF("hash table not cleared: %s",
+                 SearchData.use_hash && hashtable ? "a search is running" : "hashing is off");
 }
 
 }  // namespace

@@ -12,6 +12,13 @@
 
 inline constexpr int kPathLen = 144;  // 143 characters and a terminator
 
+// Ranges of "Hash" (megabytes) and "Threads", for the command-line switches,
+// "setoption" and the "uci" listing alike.  128 threads fill the thread table.
+inline constexpr int kHashMbMin = 0;
+inline constexpr int kHashMbMax = 16384;
+inline constexpr int kThreadsMin = 1;
+inline constexpr int kThreadsMax = 128;
+
 // Order of the weight pairs in option_weights.
 enum WeightPair : int {
   kWMtlPawn, kWMtlKnight, kWMtlBishop, kWMtlRook, kWMtlQueen,

@@ -20,7 +20,6 @@
 int StartUp(int argc, char** argv) {
   PrepareStandardStreams();
   std::srand(static_cast<unsigned>(WallClockMs()));
-  for (auto& slot : ThreadData) slot = nullptr;
 
   CTD = NewThreadRecord(0xff);
   if (!CTD) FailAndExit(kExitStartupFailure, "cannot allocate the game record");
@@ -32,7 +31,6 @@ int StartUp(int argc, char** argv) {
   ResetProgramBlock();
   DefaultPersonality = PersonalityDefaults();
   Personality = DefaultPersonality;
-  PBlock.uci_mode = 1;
 
   const int mode = ApplySwitches(argc, argv);
 

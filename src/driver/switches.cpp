@@ -28,8 +28,6 @@ struct Switch {
   Apply apply;
 };
 
-long ReadLong(const char* text) { return std::strtol(text, nullptr, 10); }
-
 // A decimal number; what is no finite number reads as 0.
 double ReadDouble(const char* text) {
   const double v = std::strtod(text, nullptr);
@@ -37,7 +35,7 @@ double ReadDouble(const char* text) {
 }
 
 void SetDepth(SwitchContext&, const char*, const char* v) {
-  const long d = ReadLong(v);
+  const long d = ReadInteger(v);
   SearchData.depth_limit = static_cast<i8>(d > kMaxDepth ? kMaxDepth : d < 1 ? 1 : d);
   SearchData.tc_moves = 1;
   SearchData.tc_time = 10000.0;
@@ -49,7 +47,7 @@ void SetTime(SwitchContext&, const char*, const char* v) {
 }
 
 void SetNodes(SwitchContext&, const char*, const char* v) {
-  const i32 n = static_cast<i32>(ReadLong(v));
+  const i32 n = static_cast<i32>(ReadInteger(v));
   SearchData.tc_moves = 1;
   SearchData.tc_time = 1000.0;
   SearchData.node_limit = n > 0 ? static_cast<u64>(n) : 0;
@@ -71,13 +69,13 @@ void SetTargetSpeed(SwitchContext&, const char*, const char* v) {
 }
 
 void SetHash(SwitchContext&, const char*, const char* v) {
-  const long mb = ReadLong(v);
-  Personality.Hash = static_cast<i16>(mb > 16384 ? 16384 : mb < 0 ? 0 : mb);
+  const long mb = ReadInteger(v);
+  Personality.Hash = static_cast<i16>(mb > kHashMbMax ? kHashMbMax : mb < kHashMbMin ? kHashMbMin : mb);
 }
 
 void SetThreads(SwitchContext&, const char*, const char* v) {
-  const long n = ReadLong(v);
-  Personality.Threads = static_cast<i16>(n > 128 ? 128 : n < 1 ? 1 : n);
+  const long n = ReadInteger(v);
+  Personality.Threads = static_cast<i16>(n > kThreadsMax ? kThreadsMax : n < kThreadsMin ? kThreadsMin : n);
 }
 
 void SetPgnFile(const char* v) { CopyTruncated(PBlock.pgn_file, v); }

@@ -5,11 +5,17 @@
 // lands in a fixed-size field.  These helpers copy at most what the field
 // holds and always terminate it, so a longer input is cut, never written
 // past the end.  Cutting is what the option fields promise (a path keeps its
-// first 143 characters); nothing here reports it.
+// first 143 characters); nothing here reports it.  Numbers in such texts
+// are read the one way below.
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+
+// Decimal as strtol reads it: a text without digits is 0, one out of range
+// LONG_MIN or LONG_MAX.
+inline long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }
 
 // Copies at most size - 1 characters of src into dst and terminates it.
 inline void CopyTruncated(char* dst, std::size_t size, const char* src) {

@@ -82,10 +82,7 @@ int Search(Position* pos, int side, int ply, int depth, int alpha, int beta, int
   pv[ply] = 0;
   pv[ply + 1] = 0;
 
-  const int checker = GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos));
-  pi->checker = static_cast<u8>(checker);
-  const int in_check = checker != kNoSquare;
-  pi->in_check = static_cast<i16>(in_check);
+  const int in_check = SetCheckState(pi, pos, side);
 
   if (IsDraw(pos, ply)) return 0;
 

@@ -1,5 +1,6 @@
 #include "search/records.h"
 
+#include <algorithm>
 #include <new>
 
 #include "search/locks.h"
@@ -27,6 +28,16 @@ ThreadRecord* NewThreadRecord(u8 thread_id) {
 }
 
 void FreeThreadRecord(ThreadRecord* r) { delete r; }
+
+int CopyGamePosition(const ThreadRecord* game, ThreadRecord* r) {
+  r->pos = game->pos;
+  r->pos.owner = r;
+  const int g = std::clamp<int>(game->game_ply, 0, kHistorySize - 1);
+  std::copy(game->undo, game->undo + g, r->undo);
+  r->game_ply = static_cast<i16>(g);
+  r->last_move = game->last_move;
+  return g;
+}
 
 void ResetSearchData() {
   SearchRecord& sd = SearchData;

@@ -11,6 +11,7 @@
 // (see relaxed.h); everything else is written only while no search runs.
 #pragma once
 
+#include "board/attacks.h"
 #include "board/position.h"
 #include "board/types.h"
 #include "eval/eval_types.h"
@@ -36,6 +37,16 @@ struct PlyInfo {
   MoveEntry* list_start;
   MoveEntry* current;
 };
+
+// Records in pi a piece that checks side's king (64 for none) and whether
+// side is in check; returns 1 when it is.
+inline int SetCheckState(PlyInfo* pi, const Position* pos, int side) {
+  const int checker = GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos));
+  pi->checker = static_cast<u8>(checker);
+  const int in_check = checker != kNoSquare;
+  pi->in_check = static_cast<i16>(in_check);
+  return in_check;
+}
 
 // Pool states of a search thread.
 inline constexpr u8 kThreadIdle = 0;
@@ -153,3 +164,8 @@ extern ThreadRecord* CTD;
 // ply counters and first list starts set; nullptr when memory is short.
 ThreadRecord* NewThreadRecord(u8 thread_id);
 void FreeThreadRecord(ThreadRecord* r);
+
+// Gives r the position, last move and game history of `game`: the history
+// entries before the game ply, which is clamped to the history.  Returns that
+// ply; the caller decides what r keeps in the entry at it.
+int CopyGamePosition(const ThreadRecord* game, ThreadRecord* r);

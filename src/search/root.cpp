@@ -26,6 +26,22 @@
 
 u32 brnd;
 
+void ResetRootPly(ThreadRecord* rec) {
+  PlyInfo& root = rec->ply[1];
+  root.node_type = kPVNode;
+  root.eval = 0;
+  root.in_check = 0;
+  root.checker = kNoSquare;
+  root.reduction = 0;
+  root.iid = 0;
+  root.threat[0] = root.threat[1] = 0;
+  root.moves_searched = 0;
+  root.hash_move = 0;
+  root.tb_wdl = -1;
+  rec->ply[2].killer[0] = rec->ply[2].killer[1] = 0;
+  rec->ply[2].evasion_killer = 0;
+}
+
 namespace {
 
 constexpr int kLastIteration = 68;
@@ -49,20 +65,7 @@ void ResetOrdering(ThreadRecord* rec) {
   for (auto& row : rec->history)
     for (auto& piece : row)
       for (u16& h : piece) h = 2048;
-
-  PlyInfo& root = rec->ply[1];
-  root.node_type = kPVNode;
-  root.eval = 0;
-  root.in_check = 0;
-  root.checker = kNoSquare;
-  root.reduction = 0;
-  root.iid = 0;
-  root.threat[0] = root.threat[1] = 0;
-  root.moves_searched = 0;
-  root.hash_move = 0;
-  root.tb_wdl = -1;
-  rec->ply[2].killer[0] = rec->ply[2].killer[1] = 0;
-  rec->ply[2].evasion_killer = 0;
+  ResetRootPly(rec);
 }
 
 // Keeps the legal entries of ply 1's list (in order) and ends the list.
@@ -228,9 +231,7 @@ void NewBestMove(ThreadRecord* rec) {
 int SearchRoot(Position* pos, int side, int depth, int alpha0, int beta, int k) {
   ThreadRecord* rec = pos->owner;
   PlyInfo* pi = &rec->ply[1];
-  const int checker = GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos));
-  pi->checker = static_cast<u8>(checker);
-  pi->in_check = checker != kNoSquare;
+  SetCheckState(pi, pos, side);
   pi->depth = static_cast<i16>(depth);
   pi->moves_searched = 0;
   const int prev = rec->best_score;

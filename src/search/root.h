@@ -17,6 +17,9 @@ struct ThreadRecord;
 
 extern u32 brnd;  // random seed of the current search (strength-limit blindness)
 
+// Ply 1 of the record as a fresh root node (its move list aside) and the
+// killers of ply 2 cleared.
+void ResetRootPly(ThreadRecord* rec);
 // One complete search as thread 0 in the calling thread, on thread 0's record.
 void SearchIterations();
 // The search of one pool thread on its own record (after InitSearchThreads).

@@ -1,6 +1,5 @@
 #include "search/threads.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <system_error>
@@ -125,13 +124,8 @@ void InitSearchThreads() {
   for (int i = 0; i < sd.n_threads; ++i) {
     ThreadRecord* r = ThreadData[i];
     if (!r || !game) continue;
-    r->pos = game->pos;
-    r->pos.owner = r;
-    const int g = std::clamp<int>(game->game_ply, 0, kHistorySize - 1);
-    for (int j = 0; j < g; ++j) r->undo[j] = game->undo[j];
-    r->game_ply = static_cast<i16>(g);
-    r->undo[g].move = 0;
-    r->last_move = game->last_move;
+    const int g = CopyGamePosition(game, r);
+    r->undo[g].move = 0;  // a search thread keeps no taken-back move to replay
     r->node_limit = sd.node_limit ? sd.node_limit : (1ULL << 62);
 
     r->ply[0].list_start = r->ply[0].current = &r->moves[0];

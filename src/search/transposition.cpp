@@ -126,7 +126,7 @@ void HashFree() {
   mask = ~0ULL;
 }
 
-void HashClear() { ClearTable(); }
+bool HashClear() { return ClearTable(); }
 
 void HashClearSlice(int i, int n) {
   if (!hashtable || n < 1 || i < 0 || i >= n) return;
@@ -281,9 +281,11 @@ void RetrievePV(Position* pos, int ply, u16* pv) {
     pv[ply + 1] = 0;
     m = e.move;
     if (m == 0 || IsDraw(pos, 0)) return;
+  } else if (!HashMoveIsPlausible(pos, m) || !MoveIsLegal(pos, pos->stm, m)) {
+    // HashProbe has already tested a table move; a move handed in by the
+    // caller gets the same tests here.
+    return;
   }
-  // A move handed in by the caller gets the same tests as a table move.
-  if (!HashMoveIsPlausible(pos, m) || !MoveIsLegal(pos, pos->stm, m)) return;
   pv[ply] = m;
   MakeMove(pos, m);
   if (ply + 1 <= kMaxDepth) RetrievePV(pos, ply + 1, pv);

@@ -67,8 +67,9 @@ int HashInit();
 // Releases the block (program exit).
 void HashFree();
 // Zeroes the table unless hashing is off, there is no block or a search
-// thread is busy; several threads clear their own slices.
-void HashClear();
+// thread is busy; several threads clear their own slices.  True when the
+// table was cleared.
+bool HashClear();
 // Zeroes slice i of n (the work of one pool thread).
 void HashClearSlice(int i, int n);
 

@@ -75,7 +75,7 @@ void Bench(int count) {
   double total_time = 0.01;
   for (int i = 0; i < count; ++i) {
     SetPosition(&CTD->pos, kBenchPositions[i]);
-    if (sd.use_hash && hashtable && !ThreadsAreBusy()) HashClear();
+    HashClear();
     PrepareNewSearch();
     if (profile) {
       sd.depth_limit = kBenchDepth;
@@ -83,8 +83,8 @@ void Bench(int count) {
     } else {
       SearchOnPool();
     }
-    const double elapsed = MonotonicSeconds() - start;
-    sd.elapsed = elapsed;
+    GetElapsedTime();
+    const double elapsed = sd.elapsed;
     Collect();
     total_nodes += static_cast<double>(sd.totals[0]);
     total_time += elapsed;

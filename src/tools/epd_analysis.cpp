@@ -110,10 +110,7 @@ void SearchPosition(Totals& t) {
     return;
   }
   SearchIterations();
-  if (const ThreadRecord* lead = sd.n_threads ? ThreadData[0] : nullptr) {
-    sd.best_score = lead->best_score;
-    sd.root_eval = lead->root_eval;
-  }
+  if (const ThreadRecord* lead = sd.n_threads ? ThreadData[0] : nullptr) sd.best_score = lead->best_score;
   GetElapsedTime();
   if (t.positions % 256 == 255) {
     SearchTimecheck();

@@ -71,7 +71,6 @@ int Process_EPD_File(const char* path) {
     PrepareNewSearch();
     SearchIterations();
     Collect();
-    if (sd.n_threads && ThreadData[0]) sd.root_eval = ThreadData[0]->root_eval;
     if (searched % 256 == 255) {
       SearchTimecheck();
       UserInput();

@@ -10,8 +10,7 @@ void Perft2(ThreadRecord* rec, int side, int ply, int depth) {
   if (depth < 1 || ply < 1 || ply + depth + 1 >= kMaxPly) return;
   Position* pos = &rec->pos;
   PlyInfo* pi = &rec->ply[ply];
-  pi->checker = static_cast<u8>(GetAtakr(pos, pos->ksq[side], side ^ 1, Occupancy(pos)));
-  pi->in_check = pi->checker != kNoSquare;
+  SetCheckState(pi, pos, side);
   pi->hash_move = 0;
   // Full mode without a hash move: captures and every promotion, then quiets.
   pi->stage = kPickFull;

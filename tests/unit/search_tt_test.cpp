@@ -208,11 +208,11 @@ TEST_F(TranspositionTest, PoolClearsEveryEntryAndNothingWhileBusy) {
   };
   fill();
   ThreadData[1]->thread_state.store(kThreadExited);  // a thread that is not idle
-  HashClear();
+  EXPECT_FALSE(HashClear());
   EXPECT_EQ(zeroes(), 0u);
   ThreadData[1]->thread_state.store(kThreadIdle);
   SearchData.hashfull = 0.5;
-  HashClear();
+  EXPECT_TRUE(HashClear());
   EXPECT_EQ(zeroes(), (entries + 16) * sizeof(HashSlot));
   EXPECT_EQ(SearchData.hashfull, 0.0);
 }
@@ -286,6 +286,25 @@ TEST_F(TranspositionTest, RetrievePVEndsTheLineOnlyAtAnEntryThatSaysSo) {
   EXPECT_EQ(pv[1], m1);
   EXPECT_EQ(pv[2], 0);
   EXPECT_EQ(pv[3], 0);
+}
+
+TEST_F(TranspositionTest, RetrievePVRefusesACallersMoveThatCannotBePlayed) {
+  // The rook on e2 is pinned: e2d2 leaves the king in check, e2f3 is no rook
+  // move.  The position after each holds a table move, so following the
+  // caller's move would extend the line.
+  SetGamePosition("4r2k/8/8/8/8/8/4R3/4K3 w - -");
+  Position* pos = &CTD->pos;
+  SearchData.hash_age = 1;
+  for (const Move bad : {MakeMoveCode(Sq("e2"), Sq("d2")), MakeMoveCode(Sq("e2"), Sq("f3"))}) {
+    MakeMove(pos, bad);
+    HashStore(pos, 2, 3, MakeMoveCode(Sq("h8"), Sq("g8")), 0, -100, 100);
+    UnmakeMove(pos);
+    u16 pv[kMaxPly] = {};
+    pv[1] = bad;
+    RetrievePV(pos, 1, pv);
+    EXPECT_EQ(pv[1], bad);
+    EXPECT_EQ(pv[2], 0);
+  }
 }
 
 }  // namespace
