@@ -131,11 +131,9 @@ void Train(const char* path, int mode, int maximum, double lr) {
     if (mode == 1) {
       const float target = r >= 0 ? static_cast<float>(0.1 * p + 0.9 * r) : p;
       const int s = TrainEval(&CTD->pos, target, static_cast<float>(lr));
-      ++ntrainpos;
       train_err += std::fabs(WinProbability(s) - target);
-    } else {
-      ++ntrainpos;
     }
+    ++ntrainpos;
 
     if (ntrainpos % 8000 == 7999) {
       UserInput();
