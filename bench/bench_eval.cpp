@@ -56,12 +56,10 @@ struct Fixture {
       fens.push_back(fen);
     }
     if (depth == 0) return;
-    GenerateAll(pos);
-    std::vector<Move> moves;
-    for (MoveEntry* e = rec->ply[rec->cur_ply].list_start; e->move != kEndOfList; ++e)
-      if (MoveIsLegal(pos, pos->stm, e->move)) moves.push_back(e->move);
-    for (Move m : moves) {
-      MakeMove(pos, m);
+    MoveEntry list[kMaxPseudoMoves];
+    const MoveEntry* end = GenerateLegalMoves(pos, list);
+    for (const MoveEntry* e = list; e < end; ++e) {
+      MakeMove(pos, e->move);
       Walk(depth - 1);
       UnmakeMove(pos);
     }

@@ -25,7 +25,11 @@ if [ -z "$src" ]; then
     fi
     $SUDO apt-get update -qq || true
   fi
-  (cd "$dir" && apt-get source -qq fathom >/dev/null 2>&1) || (cd "$dir" && apt-get source fathom)
+  # Quiet when the fetch works; its messages are shown when it fails.
+  if ! log="$(cd "$dir" && apt-get source -qq fathom 2>&1)"; then
+    printf '%s\n' "$log" >&2
+    exit 1
+  fi
   src="$(find_unpacked)"
 fi
 [ -n "$src" ] || { echo "fathom-source: no unpacked fathom sources in $dir" >&2; exit 1; }

@@ -5,7 +5,9 @@
 # builds the other deliverables and runs their short checks (scripts/cross.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+# Every package of every step, the cross builds' included, in one install
+# round: the check that scripts/cross.sh makes at the end then finds none missing.
+bash scripts/deps.sh cross
 jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVREL_TESTS=ON

@@ -16,6 +16,7 @@
 #include "driver/program_state.h"
 #include "platform/platform.h"
 #include "search/records.h"
+#include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
 namespace {
@@ -150,17 +151,14 @@ class GameReader {
     }
     if (games_ == 0) return true;  // nothing before the first game counts
     if (braces_ == 0 && (line[0] == ';' || line[0] == '[')) return true;
-    if (result_ == 3 || plies_ >= kBookPlies) return true;
+    if (result_ == PgnResult::kNone || plies_ >= kBookPlies) return true;
     return ForEachToken(line, [this](const std::string& token) { return Token(token); });
   }
 
  private:
   void StartGame(const std::string& line) {
     SetPosition(&CTD->pos, fen_opn);
-    if (line.find("1-0") != std::string::npos) result_ = 0;
-    else if (line.find("0-1") != std::string::npos) result_ = 1;
-    else if (line.find("1/2") != std::string::npos) result_ = 2;
-    else result_ = 3;
+    result_ = FindPgnResult(line);
     if (++games_ % 1024 == 0) {
       std::fputc('.', stdout);
       std::fflush(stdout);
@@ -194,7 +192,9 @@ class GameReader {
       return true;
     }
     u64 key = GetHashKey(pos);
-    Outcome outcome = result_ == 2 ? kDraw : (result_ == pos->stm ? kWin : kLoss);
+    Outcome outcome = kDraw;
+    if (result_ != PgnResult::kDraw)
+      outcome = (result_ == PgnResult::kWhiteWins) == (pos->stm == kWhite) ? kWin : kLoss;
     u16 pg_move = PolyglotMove(move, pos->board[MoveFrom(move)]);
     MakeMove(pos, move);
     ++plies_;
@@ -202,7 +202,7 @@ class GameReader {
   }
 
   NodeTable* table_;
-  int result_ = 2;  // 0 white won, 1 black won, 2 draw, 3 other (skipped)
+  PgnResult result_ = PgnResult::kDraw;  // games without a result are skipped
   int plies_ = 0;
   int braces_ = 0;
   int parens_ = 0;

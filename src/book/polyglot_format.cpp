@@ -1,5 +1,7 @@
 #include "book/polyglot_format.h"
 
+#include "board/makemove.h"
+
 int ReadInt(std::FILE* file, int bytes, u64* value) {
   *value = 0;
   for (int i = 0; i < bytes; ++i) {
@@ -57,14 +59,10 @@ Move TranslateMove1(const Position* pos, u16 pg_move) {
 
 u16 PolyglotMove(Move move, int piece) {
   int from = MoveFrom(move), to = MoveTo(move);
-  if (PieceKind(piece) == kKing && (from == kE1 || from == kE8)) {
-    if (to == from + 2) to = from + 3;
-    else if (to == from - 2) to = from - 4;
-  }
-  int promo = 0;
-  if (move & kPromoKnight) promo = 1;
-  else if (move & kPromoBishop) promo = 2;
-  else if (move & kPromoRook) promo = 3;
-  else if (move & kPromoQueen) promo = 4;
+  // Castling is written as the king taking its own rook.
+  if (PieceKind(piece) == kKing && (from == kE1 || from == kE8) && (to == from + 2 || to == from - 2))
+    to = CastlingRookFrom(from, to);
+  // Polyglot numbers the promotion pieces knight 1 to queen 4, one below the board's kinds.
+  const int promo = IsPromotion(move) ? PromotionKind(move) - 1 : 0;
   return static_cast<u16>(to | (from << 6) | (promo << 12));
 }

@@ -59,7 +59,7 @@ constexpr int PopCount32(std::uint32_t v) {
 constexpr int PopCount64(std::uint64_t x) {
   const std::uint32_t lo = static_cast<std::uint32_t>(x);
   const std::uint32_t hi = static_cast<std::uint32_t>(x >> 32);
-  return (lo ? PopCount32(lo) : 0) + (hi ? PopCount32(hi) : 0);
+  return PopCount32(lo) + PopCount32(hi);
 }
 
 // Index 0-63 of the lowest set bit (x != 0).

@@ -41,8 +41,12 @@ int BuildNumaTable(const std::uint8_t* info, std::size_t length, std::int16_t* t
   return n;
 }
 
+NumaPlan MakeNumaPlan(const std::uint8_t* info, std::size_t length) {
+  NumaPlan plan;
+  plan.entries = BuildNumaTable(info, length, plan.table);
+  return plan;
+}
+
 int NumaNodeForThread(const std::uint8_t* info, std::size_t length, int index) {
-  std::int16_t table[kNumaTableSize];
-  const int entries = BuildNumaTable(info, length, table);
-  return index >= 0 && index < entries ? table[index] : -1;
+  return MakeNumaPlan(info, length).NodeOf(index);
 }

@@ -31,6 +31,18 @@ inline constexpr std::size_t kRecordHeaderSize = 8;
 // entries, 0 when the information names no NUMA node.
 int BuildNumaTable(const std::uint8_t* info, std::size_t length, std::int16_t* table);
 
+// A plan built once: the node of every thread index.
+struct NumaPlan {
+  std::int16_t table[kNumaTableSize];
+  int entries = 0;  // 0 when there is no plan
+
+  // The node for thread `index`, or -1 when the index is beyond the plan.
+  int NodeOf(int index) const { return index >= 0 && index < entries ? table[index] : -1; }
+};
+
+// The plan from the processor information in info[0 .. length).
+NumaPlan MakeNumaPlan(const std::uint8_t* info, std::size_t length);
+
 // The node for thread `index` from the processor information, or -1 when the
 // index is beyond the plan (or there is no plan).
 int NumaNodeForThread(const std::uint8_t* info, std::size_t length, int index);

@@ -52,8 +52,6 @@ long long RegularFileSize(const char* name) {
 char PathListSeparator() { return ':'; }
 
 void PrepareStandardStreams() {
-  std::setbuf(stdout, nullptr);
-  std::setbuf(stdin, nullptr);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stdin, nullptr, _IONBF, 0);
 }

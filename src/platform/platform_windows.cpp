@@ -269,17 +269,26 @@ Function* KernelFunction(const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(kernel, name)));
 }
 
-// The NUMA node planned for search thread `index`, or -1.
-int BestNumaNode(int index) {
+// The machine's NUMA plan, from its processor information; empty when that
+// cannot be read.
+NumaPlan MachineNumaPlan() {
   auto* get_info = KernelFunction<decltype(GetLogicalProcessorInformationEx)>("GetLogicalProcessorInformationEx");
-  if (!get_info) return -1;
+  if (!get_info) return {};
   DWORD length = 0;
-  if (get_info(RelationAll, nullptr, &length)) return -1;  // a call without a buffer cannot succeed
+  if (get_info(RelationAll, nullptr, &length)) return {};  // a call without a buffer cannot succeed
   std::vector<std::uint8_t> info(length);
   if (length == 0 ||
       !get_info(RelationAll, reinterpret_cast<PSYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX>(info.data()), &length))
-    return -1;
-  return NumaNodeForThread(info.data(), length, index);
+    return {};
+  return MakeNumaPlan(info.data(), length);
+}
+
+// The NUMA node planned for search thread `index`, or -1.  The plan is made
+// by the first thread that asks (the static's initialisation is thread-safe)
+// and shared by every thread after it.
+int BestNumaNode(int index) {
+  static const NumaPlan plan = MachineNumaPlan();
+  return plan.NodeOf(index);
 }
 
 }  // namespace

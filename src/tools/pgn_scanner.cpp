@@ -14,6 +14,7 @@
 #include "driver/text.h"
 #include "platform/bitops.h"
 #include "search/records.h"
+#include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
 namespace {
@@ -211,7 +212,8 @@ struct Scan {
       const std::size_t open = line.find('"');
       const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
       const std::string value = open == std::string::npos ? line : line.substr(open + 1, close - open - 1);
-      result = value.find("1-0") != std::string::npos ? 0 : value.find("0-1") != std::string::npos ? 1 : 2;
+      const PgnResult found = FindPgnResult(value);
+      result = found == PgnResult::kWhiteWins ? 0 : found == PgnResult::kBlackWins ? 1 : 2;
     } else if (has("unterminated") || has("time forfeit") || has("abandoned")) {
       skip = true;
     }

@@ -16,6 +16,7 @@
 #include "eval/params.h"
 #include "search/records.h"
 #include "tools/epd_record.h"
+#include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
 i64 ntrainpos = 0;
@@ -33,17 +34,11 @@ double ReadResult(const char* line, int stm) {
   double r = kNoResult;
   if (const char* gr = std::strstr(line, " gr ")) r = EpdNumber(gr + 4, 200);
   if (const char* c9 = std::strstr(line, " c9 ")) {
-    const char* rest = c9 + 4;
-    double white = kNoResult;
-    if (std::strstr(rest, "1-0"))
-      white = 1.0;
-    else if (std::strstr(rest, "0-1"))
-      white = 0.0;
-    else if (std::strstr(rest, "1/2"))
-      white = 0.5;
-    // Turned to the side to move only when a result was found: "no result"
-    // must stay negative.
-    if (white >= 0) r = stm == kBlack ? 1.0 - white : white;
+    const PgnResult result = FindPgnResult(c9 + 4);
+    if (result != PgnResult::kNone) {
+      const double white = result == PgnResult::kWhiteWins ? 1.0 : result == PgnResult::kBlackWins ? 0.0 : 0.5;
+      r = stm == kBlack ? 1.0 - white : white;
+    }
   }
   return r;
 }
@@ -136,11 +131,9 @@ void Train(const char* path, int mode, int maximum, double lr) {
     if (mode == 1) {
       const float target = r >= 0 ? static_cast<float>(0.1 * p + 0.9 * r) : p;
       const int s = TrainEval(&CTD->pos, target, static_cast<float>(lr));
-      ++ntrainpos;
       train_err += std::fabs(WinProbability(s) - target);
-    } else {
-      ++ntrainpos;
     }
+    ++ntrainpos;
 
     if (ntrainpos % 8000 == 7999) {
       UserInput();
