@@ -1,7 +1,6 @@
 #include "driver/console.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "board/makemove.h"
@@ -15,6 +14,7 @@
 #include "driver/output.h"
 #include "driver/pool_wait.h"
 #include "driver/program_state.h"
+#include "driver/text.h"
 #include "eval/report.h"
 #include "search/records.h"
 #include "search/transposition.h"
@@ -60,7 +60,7 @@ void SearchWithLevel(const ConsoleLine&) {
 void SearchToDepth(const ConsoleLine& line) {
   AbandonConsoleSearch();
   SearchRecord& sd = SearchData;
-  const long depth = WordNumber(line.word[1]);
+  const long depth = ReadInteger(line.word[1]);
   sd.depth_limit = static_cast<i8>(depth >= 1 && depth < kMaxDepth ? depth : kMaxDepth);
   sd.tc_moves = 1;
   sd.tc_time = kConsoleSearchSeconds;
@@ -84,7 +84,7 @@ void SelfPlay(const ConsoleLine&) {
   RequestSearch();
 }
 
-void Trace(const ConsoleLine& line) { PBlock.trace_depth = static_cast<u8>(WordNumber(line.word[1])); }
+void Trace(const ConsoleLine& line) { PBlock.trace_depth = static_cast<u8>(ReadInteger(line.word[1])); }
 
 void TakeBack(const ConsoleLine&) {
   StopSearchForChange();
@@ -113,7 +113,7 @@ void Jump(const ConsoleLine& line) {
   Position* pos = &CTD->pos;
   while (CTD->game_ply > 0) UnmakeMove(pos);
   // No game is longer than its history, so larger numbers mean the last move.
-  const long number = std::clamp(WordNumber(line.word[1]), 0L, static_cast<long>(kHistorySize));
+  const long number = std::clamp(ReadInteger(line.word[1]), 0L, static_cast<long>(kHistorySize));
   const long target = 2 * number - 2;
   while (CTD->game_ply < target && StoredMove() != kNullMove)
     if (!MakeGameMove(pos, StoredMove())) break;
@@ -192,8 +192,6 @@ void SplitConsoleLine(const char* text, ConsoleLine* line) {
   }
   line->side = CTD->pos.stm;
 }
-
-long WordNumber(const char* word) { return std::strtol(word, nullptr, 10); }
 
 void BoardDisplay() {
   if (PBlock.show_eval) ShowEvalInfo();

@@ -26,8 +26,6 @@ struct ConsoleLine {
 
 // Splits the first 255 characters of `text` into the words of `line`.
 void SplitConsoleLine(const char* text, ConsoleLine* line);
-// The word read as a decimal integer (0 when it is no number).
-long WordNumber(const char* word);
 
 // The board after a move or a take-back: the evaluation report first when
 // "set debug" asked for it.

@@ -107,7 +107,7 @@ void SetField(const char* name, long value) {
 void ConsoleSet(const ConsoleLine& line) {
   char name[kSettingNameSize];
   CopyTruncated(name, line.word[1]);
-  const long value = WordNumber(line.word[2]);
+  const long value = ReadInteger(line.word[2]);
   SetNamed(line, name, value);
   SetField(name, value);
   // The next search preparation derives the search and evaluation parameters anew.

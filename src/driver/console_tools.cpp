@@ -38,7 +38,7 @@ void ConsoleTune(const ConsoleLine& line) {
 // Counts on search thread 0's record, so a running search is abandoned
 // first; a depth below 1 has no paths to count and is refused.
 void ConsolePerft(const ConsoleLine& line) {
-  long depth = WordNumber(line.word[1]);
+  long depth = ReadInteger(line.word[1]);
   if (depth < 1) {
     ShowMessage("perft needs a depth of 1 or more");
     return;
