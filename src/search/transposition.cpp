@@ -12,6 +12,7 @@
 #include "driver/output.h"
 #include "platform/platform.h"
 #include "search/records.h"
+#include "search/threads.h"
 
 HashSlot* hashtable = nullptr;
 u32 entries = 0;
@@ -53,14 +54,6 @@ void ZeroSlots(std::size_t from, std::size_t to) {
   if (to > from) std::memset(static_cast<void*>(hashtable + from), 0, (to - from) * sizeof(HashSlot));
 }
 
-bool AnyThreadBusy() {
-  for (int i = 0; i < SearchData.n_threads; ++i) {
-    ThreadRecord* r = ThreadData[i];
-    if (r && r->thread_state.load(std::memory_order_acquire) != kThreadIdle) return true;
-  }
-  return false;
-}
-
 // Clears the block under the rules of HashClear; false when it was skipped.
 bool ClearTable() {
   if (!SearchData.use_hash || !hashtable) return false;
@@ -69,13 +62,13 @@ bool ClearTable() {
     SearchData.hashfull = 0;
     return false;
   }
-  if (AnyThreadBusy()) return false;
+  if (ThreadsAreBusy()) return false;
   if (n == 1) {
     ZeroSlots(0, SlotCount());
   } else {
     for (int i = 0; i < n; ++i)
       if (ThreadData[i]) ThreadData[i]->thread_state.store(kThreadClear, std::memory_order_release);
-    while (AnyThreadBusy()) SleepMs(1);
+    while (ThreadsAreBusy()) SleepMs(1);
   }
   SearchData.hashfull = 0;
   return true;
