@@ -62,11 +62,17 @@ MoveEntry* GeneratePseudoLegal(const Position* pos, MoveEntry* end) {
   return GenerateQuiets(pos, side, end, kNoSquare);
 }
 
+// What a move may capture: every piece of `side` but its king.  Only a
+// position that cannot arise leaves a king en prise, and taking it would
+// leave a board without one.
+inline u64 Capturable(const Position* pos, int side) { return pos->bb[side][0] & ~pos->bb[side][kKing]; }
+
 }  // namespace
 
 MoveEntry* GenerateCaptures(const Position* pos, int side, MoveEntry* end, int target) {
   int other = side ^ 1;
-  u64 targets = pos->bb[other][0];
+  const u64 victims = Capturable(pos, other);
+  u64 targets = victims;
   if (target != kNoSquare) targets &= SquareBit(target & 63);
   u64 pawn_targets = targets;
   if (pos->ep != kNoSquare) pawn_targets |= SquareBit(pos->ep);
@@ -82,12 +88,12 @@ MoveEntry* GenerateCaptures(const Position* pos, int side, MoveEntry* end, int t
   }
   end = AddPieceMoves(end, pos, side, targets);
   // The king may take any adjacent piece, whatever the target.
-  return AddKingMoves(end, pos, side, pos->bb[other][0]);
+  return AddKingMoves(end, pos, side, victims);
 }
 
 MoveEntry* GeneratePromotions(const Position* pos, int side, int all, MoveEntry* end) {
   u64 pawns = pos->bb[side][kPawn] & BB_r7[side];
-  u64 enemy = pos->bb[side ^ 1][0];
+  u64 enemy = Capturable(pos, side ^ 1);
   int up = side == kWhite ? 8 : -8;
   while (pawns) {
     int from = PopLsb(pawns);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/zobrist.h"
 #include "driver/output.h"
 #include "platform/bitops.h"
@@ -28,7 +29,9 @@ int PieceFromLetter(char c) {
 }
 
 // A placement the engine can play from: one king per colour, no pawn on the
-// first or last rank, and no kind counted past its four signature bits.
+// first or last rank, no kind counted past its four signature bits, and the
+// side not to move not in check (its king could be taken; kings standing
+// next to each other are the plainest case).
 bool Playable(const Position& p) {
   for (int c = 0; c < 2; ++c) {
     if (PopCount(p.bb[c][kKing]) != 1) return false;
@@ -36,7 +39,7 @@ bool Playable(const Position& p) {
     for (int k = kPawn; k <= kQueen; ++k)
       if (PopCount(p.bb[c][k]) > 15) return false;
   }
-  return true;
+  return !InCheck(&p, p.stm ^ 1);
 }
 
 void ResetHistory(ThreadRecord* r) {

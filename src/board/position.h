@@ -84,9 +84,9 @@ inline void TakePiece(Position* p, int code, int sq) {
 }
 
 // Sets the position from FEN/EPD text and resets the owner's game history.
-// Returns 0, or -1 when the text was not usable as given (castling rights
-// dropped, or an unplayable placement: see the .cpp); the position is always
-// left safe to use.
+// Returns 0, -1 when castling rights had to be dropped, or -2 when the
+// placement is unplayable (see IsPlayable): then nothing is set and the
+// position stays as it was; the position is always left safe to use.
 int SetPosition(Position* pos, const char* text);
 
 // Drops each castling right whose king and rook are not both on their home
@@ -94,7 +94,8 @@ int SetPosition(Position* pos, const char* text);
 void DropUnbackedCastlingRights(Position* pos);
 
 // 1 when the engine can play from the placement: one king per colour, no
-// pawn on the first or last rank, no kind counted past its signature bits.
+// pawn on the first or last rank, no kind counted past its signature bits,
+// and the side not to move not in check (so kings never stand side by side).
 int IsPlayable(const Position* pos);
 
 // 1 when `sq` can be the en-passant square of the position: on the sixth rank

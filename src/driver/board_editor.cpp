@@ -107,7 +107,8 @@ void EditBoard() {
   FinishEdit(&edit.pos);
   if (!IsPlayable(&edit.pos)) {
     ShowMessage(
-        "Illegal position - edit ignored: each side needs one king, and no pawn may stand on the first or last rank");
+        "Illegal position - edit ignored: each side needs one king, no pawn may stand on the first or last rank, "
+        "and the side not to move may not be in check");
   } else {
     ThreadRecord* game = CTD;
     game->pos = edit.pos;

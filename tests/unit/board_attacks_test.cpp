@@ -4,6 +4,7 @@
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/makemove.h"
+#include "board/movegen.h"
 #include "board/see.h"
 #include "board_helpers.h"
 #include "test_support.h"
@@ -80,7 +81,7 @@ TEST(Attacks, SliderMoveOntoTheKingZone) {
   RecordPtr r = RecordFromFen("1k6/8/8/8/8/8/8/R3K1B1 w - -");
   u64 zone = BB_KingRays[Sq("b8")];
   EXPECT_EQ(MoveAttacksKingArea(&r->pos, kRook, Sq("a1"), Sq("a7"), zone), 0);
-  RecordPtr r2 = RecordFromFen("1k6/8/8/8/5B2/8/8/R3K3 w - -");  // the bishop on f4 hits c7
+  RecordPtr r2 = RecordFromFen("1k1B4/8/8/8/8/8/8/R3K3 w - -");  // the bishop on d8 hits c7
   EXPECT_EQ(MoveAttacksKingArea(&r2->pos, kRook, Sq("a1"), Sq("a7"), zone), 1);
 }
 
@@ -125,6 +126,41 @@ TEST(MakeUnmake, LastMoveAndCounters) {
   UnmakeNullMove(p);
   EXPECT_EQ(r->last_move, 0);
   EXPECT_EQ(r->game_ply, 0);
+}
+
+// Positions that cannot arise (the king of the side not to move en prise,
+// built by hand since no FEN gives them): no generated move takes the king.
+TEST(Generation, NoMoveTakesAKing) {
+  struct Case {
+    const char* fen;  // legal with white to move; then black is made to move
+    const char* king;
+    const char* black_king_to;  // moves the black king here first ("" for none)
+  };
+  const Case cases[] = {
+      {"4k3/8/8/4r3/8/8/3p4/4K3 w - -", "e1", ""},     // rook and promoting pawn
+      {"4k3/8/8/8/8/5n2/8/4K3 w - -", "e1", ""},       // knight
+      {"4k3/8/8/8/1b6/8/8/4K3 w - -", "e1", ""},       // bishop
+      {"8/8/8/8/8/8/8/K1k5 w - -", "a1", "b1"},         // kings side by side
+      {"4k3/8/8/8/8/8/5p2/4K3 w - -", "e1", ""},       // pawn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    RecordPtr r = RecordFromFen(c.fen);
+    Position* p = &r->pos;
+    if (*c.black_king_to) {
+      const int bk = PieceCode(kBlack, kKing);
+      TakePiece(p, bk, p->ksq[kBlack]);
+      PutPiece(p, bk, Sq(c.black_king_to));
+    }
+    p->stm = kBlack;
+    ComputeKeys(p, &p->key, &p->pawn_key);
+    MoveEntry list[kMaxPseudoMoves];
+    MoveEntry* end = GenerateCaptures(p, kBlack, list, kNoSquare);
+    end = GeneratePromotions(p, kBlack, 1, end);
+    end = GenerateQuiets(p, kBlack, end, kNoSquare);
+    for (MoveEntry* e = list; e < end; ++e) EXPECT_NE(MoveTo(e->move), Sq(c.king)) << MoveFrom(e->move);
+    EXPECT_GT(end - list, 0);
+  }
 }
 
 TEST(MakeUnmake, GameMovesStopBeforeTheHistoryIsFull) {

@@ -103,6 +103,12 @@ TEST(Fen, MalformedTextIsHandledSafely) {
       {"4k2P/8/8/8/8/8/8/4K3 w - -", -2, kept},                 // pawn on the last rank
       {"4k3/8/8/8/8/8/8/p3K3 w - -", -2, kept},                 // pawn on the first rank
       {"QQQQQQQQ/QQQQQQQQ/4k3/8/8/8/8/4K3 w - -", -2, kept},    // 16 queens
+      // The side not to move in check: its king could be taken.
+      {"4k3/pppp4/8/8/8/8/4rPPP/2BQK1NR b K - 0 1", -2, kept},
+      {"4k3/8/8/8/8/8/8/4K2r b - -", -2, kept},
+      {"8/8/8/3kK3/8/8/8/8 w - -", -2, kept},                    // kings side by side
+      {"8/8/8/8/8/8/8/Kk6 b - -", -2, kept},
+      {"4k3/8/8/8/8/8/8/4K2r w - -", 0, "4k3/8/8/8/8/8/8/4K2r w - -"},  // the side to move may be
       {"4k3/8/8/8/8/8/8/4K3 w \xff\xfe - \x80", 0, kept},
   };
   for (const Case& c : cases) {

@@ -111,8 +111,8 @@ TEST(BookMoves, CastlingOnlyForAKingOnItsStartSquareAndPromotionFlags) {
     Move expected;
   };
   const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
-  const char* rook_on_e1 = "4k3/8/8/8/8/8/8/3KR3 w - -";
-  const char* rook_on_e8 = "3kr3/8/8/8/8/8/8/4K3 b - -";
+  const char* rook_on_e1 = "k7/8/8/8/8/8/8/3KR3 w - -";
+  const char* rook_on_e8 = "3kr3/8/8/8/8/8/8/K7 b - -";
   const char* promote = "8/1P2k3/8/8/8/8/8/4K3 w - -";
   const Case cases[] = {
       {castles, PgMove("e1", "h1"), M("e1", "g1")},
@@ -405,7 +405,7 @@ TEST_F(Probe, OnlyLegalMovesArePlayed) {
       {fen_opn, PgMove("e2", "e4", 4), 0},                                   // a promotion flag on a pawn push
       {"4k3/8/8/8/8/8/8/R3K2R w - -", PgMove("e1", "h1"), 0},                // castling without the right
       {"4k3/8/8/8/8/8/8/R3K2R w K -", PgMove("e1", "h1"), M("e1", "g1")},    // castling
-      {"4k3/8/8/8/8/8/8/3KR3 w - -", PgMove("e1", "h1"), M("e1", "h1")},     // a rook move, not castling
+      {"k7/8/8/8/8/8/8/3KR3 w - -", PgMove("e1", "h1"), M("e1", "h1")},      // a rook move, not castling
       {"4k3/8/8/8/8/8/4r3/4K3 w - -", PgMove("e1", "d1"), M("e1", "d1")},    // legal king move
       {"4k3/8/8/8/8/8/3r4/4K3 w - -", PgMove("e1", "d1"), 0},                // into check
   };

@@ -271,16 +271,25 @@ TEST_F(Tablebase, CastlingRightsExtraPiecesAndShallowDepthsAreNotProbed) {
 
 // Positions the tables cannot hold get no answer; the library would abort on them.
 TEST_F(Tablebase, PositionsThatCannotOccurAreRefused) {
+  // The FEN reader refuses these placements, so each is set with black to
+  // move (in check) and then handed to white by hand.
   const char* in_check_off_move[] = {
-      "8/8/8/8/8/8/8/KR4k1 w - -",  // rook
-      "8/8/8/8/8/8/1B6/K1k5 w - -",  // bishop
-      "8/8/8/8/8/8/2N5/K3k3 w - -",  // knight
-      "8/8/8/8/8/2k5/1P6/K7 w - -",  // pawn
-      "8/8/8/8/8/8/8/Kk6 w - -",     // kings side by side
+      "8/8/8/8/8/8/8/KR4k1 b - -",  // rook
+      "8/8/8/8/8/8/1B6/K1k5 b - -",  // bishop
+      "8/8/8/8/8/8/2N5/K3k3 b - -",  // knight
+      "8/8/8/8/8/2k5/1P6/K7 b - -",  // pawn
+      "8/8/8/8/8/8/8/K1k5 b - -",    // kings side by side: the black king goes to b1
   };
   for (const char* fen : in_check_off_move) {
     SCOPED_TRACE(fen);
     RecordPtr r = RecordFromFen(fen);
+    Position* p = &r->pos;
+    if (p->board[Sq("c1")] == PieceCode(kBlack, kKing)) {
+      TakePiece(p, PieceCode(kBlack, kKing), Sq("c1"));
+      PutPiece(p, PieceCode(kBlack, kKing), Sq("b1"));
+    }
+    p->stm = kWhite;
+    ComputeKeys(p, &p->key, &p->pawn_key);
     int cls = -1, dtz = -1;
     Move m = 0;
     EXPECT_EQ(TB_Probe_WDL(&r->pos, kDeep), -1);
