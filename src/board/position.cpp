@@ -1,5 +1,6 @@
 #include "board/position.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,16 @@ bool Playable(const Position& p) {
       if (PopCount(p.bb[c][k]) > 15) return false;
   }
   return !InCheck(&p, p.stm ^ 1);
+}
+
+// The halfmove clock of a FEN: the field after the en-passant field, when it
+// is a number, held within the fifty-move counter; 0 when there is none (EPD
+// records carry operations there).
+u8 ReadHalfmoveClock(const char* s) {
+  while (*s == ' ') ++s;
+  int clock = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) clock = std::min(clock * 10 + (*s - '0'), 255);
+  return static_cast<u8>(clock);
 }
 
 void ResetHistory(ThreadRecord* r) {
@@ -131,6 +142,7 @@ int SetPosition(Position* pos, const char* text) {
   // A square no pawn can have passed would let a capture there remove a
   // piece that is not a pawn: such a field means no en-passant square.
   if (p.ep != kNoSquare && !EnPassantPossible(&p, p.ep)) p.ep = kNoSquare;
+  p.cnt50 = ReadHalfmoveClock(s);
 
   if (!Playable(p)) {
     char line[256];

@@ -50,10 +50,28 @@ TEST(Fen, DroppedCastlingRightIsReportedWithTheRestOfTheText) {
   EXPECT_EQ(SetPosition(&r->pos, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1"), -1);
 }
 
-TEST(Fen, EnPassantSquareAndCountersIgnored) {
+// The halfmove clock becomes the fifty-move counter; the text written keeps
+// its four fields.
+TEST(Fen, HalfmoveClockIsTheFiftyMoveCounter) {
+  struct Case {
+    const char* text;
+    int cnt50;
+  };
+  const Case cases[] = {
+      {"8/8/8/3pP3/8/8/8/4K2k w - d6 5 40", 5},
+      {"8/8/8/4k3/8/8/R7/4K3 w - - 99 80", 99},
+      {"8/8/8/4k3/8/8/R7/4K3 w - - 300 80", 255},                    // held within the counter
+      {"8/8/8/4k3/8/8/R7/4K3 w - - 99999999999999999999999 1", 255},
+      {"8/8/8/4k3/8/8/R7/4K3 w - - -5 1", 0},
+      {"8/8/8/4k3/8/8/R7/4K3 w - -", 0},                             // no clock
+      {"8/8/8/4k3/8/8/R7/4K3 w - - bm Ra5; id \"x\";", 0},          // an EPD record
+  };
+  for (const Case& c : cases) {
+    RecordPtr r = RecordFromFen(c.text);
+    EXPECT_EQ(r->pos.cnt50, c.cnt50) << c.text;
+  }
   RecordPtr r = RecordFromFen("8/8/8/3pP3/8/8/8/4K2k w - d6 5 40");
   EXPECT_EQ(r->pos.ep, Sq("d6"));
-  EXPECT_EQ(r->pos.cnt50, 0);
   EXPECT_EQ(Epd(r->pos), "8/8/8/3pP3/8/8/8/4K2k w - d6");
 }
 
