@@ -29,6 +29,10 @@ constexpr double kNoTimeLimit = 10000000.0;
 // Largest node limit taken from "go nodes" (the threads' own "no limit" value).
 constexpr long long kMaxNodeLimit = 1LL << 62;
 
+// Set when the last "position" named a placement that was refused: there is
+// no position of the interface's to search until the next one is accepted.
+bool position_refused = false;
+
 // Text right after a keyword and the one character that follows it; the
 // keyword's end when it closes the text.
 const char* AfterKeyword(const char* keyword_at, std::size_t keyword_len) {
@@ -154,8 +158,16 @@ void SetGamePosition(const char* rest) {
     return;
   }
   // A refused placement keeps the previous position; its moves do not belong there.
-  if (moves && result != -2) PlayMoveList(moves);
+  position_refused = result == -2;
+  if (moves && !position_refused) PlayMoveList(moves);
   CTD->undo[CTD->game_ply].move = 0;
+}
+
+// A "go" after a refused position: the position kept from before is not the
+// interface's, so nothing is searched and the answer is the null move.
+void AnswerRefusedPosition() {
+  ShowMessage("info string the last position was refused: no search until a position is accepted");
+  ShowMessage("bestmove 0000");
 }
 
 void Go(const char* rest) {
@@ -202,6 +214,10 @@ void Go(const char* rest) {
     sd.tc_moves = 1;
     sd.tc_time = kNoTimeLimit;
     sd.infinite = 1;  // the result waits for "stop"
+  }
+  if (position_refused) {
+    AnswerRefusedPosition();
+    return;
   }
   sd.mode = std::strstr(rest, "ponder") ? kModePonderRequest : kModeGo;
 }

@@ -13,6 +13,7 @@
 #include "driver/input.h"
 #include "driver/options.h"
 #include "driver/program_state.h"
+#include "driver/uci.h"
 #include "search/records.h"
 #include "test_support.h"
 
@@ -26,7 +27,8 @@ class DriverTest : public ::testing::Test {
     DefaultPersonality = PersonalityDefaults();
     Personality = DefaultPersonality;
     ClearInputQueue();
-    SetPosition(&CTD->pos, fen_opn);
+    // Through the interpreter, so that no earlier test's refused position lingers.
+    ProcessUCI("position startpos");
   }
 
   // Runs `f` and returns what it printed, split into lines.

@@ -114,6 +114,35 @@ TEST_F(UciPosition, MovesAreMatchedAgainstLegalMoves) {
   EXPECT_EQ(CTD->pos.board[60], PieceCode(kWhite, kKnight));
 }
 
+// After a refused placement no "go" searches the position kept from before,
+// until a "position" is accepted again.
+TEST_F(UciPosition, ARefusedPositionIsNotSearched) {
+  Uci("position startpos moves e2e4");
+  auto out = Printed([] {
+    Uci("position fen 4k3/8/8/8/8/8/8/8 w - - moves e7e5");
+    Uci("go depth 5");
+  });
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], "Illegal EPD - 4k3/8/8/8/8/8/8/8 w - -");
+  EXPECT_EQ(out[1], "info string the last position was refused: no search until a position is accepted");
+  EXPECT_EQ(out[2], "bestmove 0000");
+  EXPECT_EQ(SearchData.mode, kModeIdle);
+
+  // "ucinewgame" and a "position" without a placement change nothing.
+  out = Printed([] {
+    Uci("ucinewgame");
+    Uci("position moves e7e5");
+    Uci("go ponder");
+  });
+  EXPECT_EQ(out.back(), "bestmove 0000");
+  EXPECT_EQ(SearchData.mode, kModeIdle);
+
+  // A move list that stops at an illegal move still leaves a position.
+  Printed([] { Uci("position startpos moves e2e4 e2e4"); });
+  Uci("go depth 5");
+  EXPECT_EQ(SearchData.mode, kModeGo);
+}
+
 TEST_F(UciPosition, FenAndKeywordsAtTheEnd) {
   Uci("position fen 4k3/8/8/8/8/8/8/4K2R b K - moves e8d8");
   EXPECT_EQ(CTD->pos.board[59], PieceCode(kBlack, kKing));
