@@ -1,5 +1,7 @@
 #include "board/makemove.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/movegen.h"
@@ -20,12 +22,33 @@ inline void MovePiece(Position* p, int colour, int kind, int from, int to) {
   TogglePiece(p, colour, kind, to);
 }
 
+// Drops the oldest entries of the owner's game history, keeping every entry
+// the draw test can read and at least the newer half; 1 when that leaves
+// room for a search.
+int DropOldestHistory(Position* pos) {
+  ThreadRecord* r = pos->owner;
+  const int g = r->game_ply;
+  // The draw test reads back only as far as the fifty-move counter reaches;
+  // the newer half is kept all the same (the console can still take moves
+  // back), and an even number of entries goes, so the game ply keeps its
+  // parity with the side to move.
+  const int keep = std::max<int>(pos->cnt50, g / 2);
+  const int drop = (g - keep) & ~1;
+  if (drop > 0) {
+    // Moves stored beyond the game ply (for "]" and "jump") move along.
+    std::copy(r->undo + drop, r->undo + kHistorySize, r->undo);
+    std::fill(r->undo + kHistorySize - drop, r->undo + kHistorySize, UndoEntry{});
+    r->game_ply = static_cast<i16>(g - drop);
+  }
+  return HistoryRoom(pos) > kSearchReserve ? 1 : 0;
+}
+
 }  // namespace
 
 int HistoryRoom(const Position* pos) { return kHistorySize - 1 - pos->owner->game_ply; }
 
 int MakeGameMove(Position* pos, Move move) {
-  if (HistoryRoom(pos) <= kSearchReserve) {
+  if (HistoryRoom(pos) <= kSearchReserve && !DropOldestHistory(pos)) {
     ShowMessage("game history is full: move not made");
     return 0;
   }

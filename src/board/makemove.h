@@ -29,8 +29,10 @@ int HistoryRoom(const Position* pos);
 // null moves); game moves beyond that are refused.
 inline constexpr int kSearchReserve = kMaxPly + 2;
 
-// Makes a move of the game (driver, console, tools) unless the game history
-// is too full to leave room for a search; then prints one line and returns 0.
+// Makes a move of the game (driver, console, tools).  When the history is
+// too full to leave room for a search its oldest entries are dropped first,
+// so a game of any length goes on; should that not make room, one line is
+// printed and 0 returned.
 int MakeGameMove(Position* pos, Move move);
 
 // Makes a new move of the game, as MakeGameMove does, and forgets the moves

@@ -125,25 +125,6 @@ TEST(Robustness, IllegalMovesEndTheMoveList) {
   EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
 }
 
-TEST(Robustness, AGameThatFillsTheHistoryIsRefused) {
-  // Knights shuffle back and forth beyond the game history's size (in one
-  // line that still fits one read).
-  std::string cmd = "position startpos moves";
-  const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  for (int i = 0; i < 990; ++i) cmd += std::string(" ") + cycle[i % 4];
-  auto e = StartEngine({"-hash", "4"});
-  ASSERT_TRUE(Ready(*e));
-  ASSERT_LT(cmd.size(), 4999u);
-  auto out = Exchange(*e, {cmd});
-  EXPECT_EQ(out, std::vector<std::string>{"game history is full: move not made"});
-  e->Send("go depth 3");
-  auto r = AwaitBestMove(*e, kReplyTimeout);
-  EXPECT_FALSE(r.move.empty());
-  ExpectSaneSearch(*e);
-  e->Send("quit");
-  EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
-}
-
 TEST(Robustness, EndOfInputIsNoCommand) {
   auto e = StartEngine({"-hash", "4"});
   ASSERT_TRUE(Ready(*e));

@@ -1,6 +1,8 @@
 // Attack tests, exchange evaluation, legality and the draw test.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/attacks.h"
 #include "board/bitboard.h"
 #include "board/makemove.h"
@@ -163,16 +165,37 @@ TEST(Generation, NoMoveTakesAKing) {
   }
 }
 
-TEST(MakeUnmake, GameMovesStopBeforeTheHistoryIsFull) {
+// A game longer than the history goes on: its oldest entries make way, and
+// the draw test still sees every position within the fifty-move counter's
+// reach, exactly as it would with the whole game kept.
+TEST(MakeUnmake, LongGamesDropTheOldestHistory) {
   RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+  Position* p = &r->pos;
   const Move shuffle[4] = {M("a1", "a2"), M("e8", "d8"), M("a2", "a1"), M("d8", "e8")};
-  testing::internal::CaptureStdout();
-  int made = 0;
-  for (int i = 0; i < 2 * kHistorySize; ++i) made += MakeGameMove(&r->pos, shuffle[i % 4]);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(made, kHistorySize - 1 - kSearchReserve);
-  EXPECT_EQ(r->game_ply, made);
-  EXPECT_EQ(out.substr(0, out.find('\n')), "game history is full: move not made");
+  std::vector<u64> keys;  // the key before every move of the game
+  // The draw test on the whole game: two earlier occurrences, or one within
+  // the search line, among the positions the counter reaches back to.
+  auto repeated = [&keys, p](int ply) {
+    const int g = static_cast<int>(keys.size()), n = p->cnt50;
+    if (n < 4) return 0;
+    if (n > 100) return 1;  // a fifty-move draw (the side to move has a move)
+    int count = 0;
+    for (int i = g - 4; i >= 0 && i >= g - n; i -= 2)
+      if (keys[i] == p->key && (i >= g - ply || ++count >= 2)) return 1;
+    return 0;
+  };
+  int dropped = 0;
+  for (int i = 0; i < 2 * kHistorySize; ++i) {
+    keys.push_back(p->key);
+    const int before = r->game_ply;
+    ASSERT_EQ(MakeGameMove(p, shuffle[i % 4]), 1) << "ply " << i;
+    dropped += r->game_ply != before + 1;
+    ASSERT_LT(r->game_ply, kHistorySize - kSearchReserve);
+    ASSERT_EQ(r->game_ply % 2, static_cast<int>(keys.size()) % 2);
+    ASSERT_EQ(IsDraw(p, 0), repeated(0)) << "ply " << i << ", counter " << int(p->cnt50);
+    ASSERT_EQ(IsDraw(p, 5), repeated(5)) << "ply " << i << ", counter " << int(p->cnt50);
+  }
+  EXPECT_GE(dropped, 2);
 }
 
 }  // namespace

@@ -97,15 +97,21 @@ TEST_F(GameFilesTest, NothingToReplayAfterLoadButTheLastMoveAfterUndo) {
   EXPECT_EQ(Epd(), kAfterGame3);
 }
 
-TEST_F(GameFilesTest, LoadNeverOverrunsTheGameHistory) {
-  // 1000 plies of knights going back and forth.
+TEST_F(GameFilesTest, AGameLongerThanTheHistoryLoadsWhole) {
+  // 1002 plies of knights going back and forth.
   std::string pgn = "[Event \"long\"]\n";
   for (int i = 0; i < 250; ++i) pgn += (i % 2 ? "Nf3 Nf6 Ng1 Ng8\n" : "Nc3 Nc6 Nb1 Nb8\n");
+  pgn += "Nf3 Nf6\n";
   WriteFileText("long.pgn", pgn);
   auto lines = Run("load long.pgn");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "game history is full: move not made"), lines.end());
-  EXPECT_LE(CTD->game_ply, kHistorySize - kSearchReserve);
-  EXPECT_GT(CTD->game_ply, 700);
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "game history is full: move not made"), lines.end());
+  EXPECT_EQ(Epd(), "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -");
+  EXPECT_LT(CTD->game_ply, kHistorySize - kSearchReserve);
+
+  // Moves entered at the console go on as well.
+  for (int i = 0; i < 452; ++i) Run(i % 2 ? (i % 4 == 1 ? "Ng8" : "Nf6") : (i % 4 == 0 ? "Ng1" : "Nf3"));
+  EXPECT_EQ(Epd(), "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -");
+  EXPECT_LT(CTD->game_ply, kHistorySize - kSearchReserve);
 }
 
 TEST_F(GameFilesTest, MoveTextLongerThanTheReadBufferLoadsWhole) {

@@ -160,14 +160,16 @@ TEST_F(UciPosition, FenAndKeywordsAtTheEnd) {
   EXPECT_EQ(CTD->pos.key, key);
 }
 
-TEST_F(UciPosition, AMoveListThatFillsTheHistoryIsCutShort) {
+TEST_F(UciPosition, AMoveListLongerThanTheHistoryIsPlayedWhole) {
   std::string cmd = "position startpos moves";
   const char* cycle[] = {" g1f3", " g8f6", " f3g1", " f6g8"};
   for (int i = 0; i < 950; ++i) cmd += cycle[i % 4];
   auto out = Printed([&] { Uci(cmd); });
-  EXPECT_EQ(out, std::vector<std::string>{"game history is full: move not made"});
-  EXPECT_GT(HistoryRoom(&CTD->pos), 0);
-  EXPECT_LT(CTD->game_ply, kHistorySize);
+  EXPECT_TRUE(out.empty());
+  char epd[128];
+  MakeEPD(&CTD->pos, epd);
+  EXPECT_STREQ(epd, "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -");
+  EXPECT_GT(HistoryRoom(&CTD->pos), kSearchReserve);
 }
 
 TEST_F(UciSetOption, NameAndValueAreFoundAnywhere) {
