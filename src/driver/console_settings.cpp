@@ -4,6 +4,7 @@
 // no UCI option names.  Values that size a search (principal-variation
 // count, depth limit) are kept within what the search can use.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,18 +20,22 @@ namespace {
 constexpr int kSettingNameSize = 32;  // 31 characters and a terminator
 constexpr long kMaxMultiPv = 255;     // the range of the "MultiPV" option
 
-// Seconds written as minutes ':' seconds or as seconds alone.
+constexpr long kMaxLevelMoves = 255;  // the time control's moves-per-period count
+
+// Seconds written as minutes ':' seconds or as seconds alone; what is no
+// finite number reads as 0.
 double ReadClockTime(const char* word) {
   const char* colon = std::strchr(word, ':');
-  if (!colon) return std::strtod(word, nullptr);
-  return std::strtod(word, nullptr) * 60.0 + std::strtod(colon + 1, nullptr);
+  const double seconds = colon ? std::strtod(word, nullptr) * 60.0 + std::strtod(colon + 1, nullptr)
+                               : std::strtod(word, nullptr);
+  return std::isfinite(seconds) ? seconds : 0.0;
 }
 
 void SetLevel(const ConsoleLine& line, long moves) {
   SearchRecord& sd = SearchData;
   const double seconds = ReadClockTime(line.word[3]);
-  sd.increment = std::strtod(line.word[4], nullptr);
-  sd.tc_moves = static_cast<u8>(moves);
+  sd.increment = ReadDouble(line.word[4]);
+  sd.tc_moves = static_cast<u8>(std::clamp(moves, 0L, kMaxLevelMoves));
   sd.tc_time = seconds;
   sd.time_left[0] = sd.time_left[1] = seconds;
   ShowMessageF("set level to %d moves in %0.2f seconds, inc %0.2f", static_cast<int>(sd.tc_moves), seconds,

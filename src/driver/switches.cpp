@@ -28,12 +28,6 @@ struct Switch {
   Apply apply;
 };
 
-// A decimal number; what is no finite number reads as 0.
-double ReadDouble(const char* text) {
-  const double v = std::strtod(text, nullptr);
-  return std::isfinite(v) ? v : 0.0;
-}
-
 void SetDepth(SwitchContext&, const char*, const char* v) {
   const long d = ReadInteger(v);
   SearchData.depth_limit = static_cast<i8>(d > kMaxDepth ? kMaxDepth : d < 1 ? 1 : d);

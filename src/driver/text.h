@@ -9,6 +9,7 @@
 // are read the one way below.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,13 @@
 // Decimal as strtol reads it: a text without digits is 0, one out of range
 // LONG_MIN or LONG_MAX.
 inline long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }
+
+// Decimal fraction as strtod reads it; what is no finite number (nan, inf,
+// an overflow) reads as 0.
+inline double ReadDouble(const char* text) {
+  const double v = std::strtod(text, nullptr);
+  return std::isfinite(v) ? v : 0.0;
+}
 
 // Copies at most size - 1 characters of src into dst and terminates it.
 inline void CopyTruncated(char* dst, std::size_t size, const char* src) {

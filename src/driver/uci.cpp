@@ -1,6 +1,8 @@
 #include "driver/uci.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,8 @@ namespace {
 constexpr double kNoTimeLimit = 10000000.0;
 // Largest node limit taken from "go nodes" (the threads' own "no limit" value).
 constexpr long long kMaxNodeLimit = 1LL << 62;
+// Largest "movestogo" the time control keeps (its 16-bit count).
+constexpr long kMaxMovesToGo = INT16_MAX;
 
 // Set when the last "position" named a placement that was refused: there is
 // no position of the interface's to search until the next one is accepted.
@@ -47,10 +51,7 @@ const char* KeywordValue(const char* text, const char* keyword) {
 }
 
 // Milliseconds as seconds; what is no finite number reads as 0.
-double ReadSeconds(const char* token) {
-  const double ms = std::strtod(token, nullptr);
-  return std::isfinite(ms) ? ms / 1000.0 : 0.0;
-}
+double ReadSeconds(const char* token) { return ReadDouble(token) / 1000.0; }
 
 void Identify() {
   PBlock.uci_mode = 1;
@@ -181,7 +182,7 @@ void Go(const char* rest) {
   if (const char* v = KeywordValue(rest, "binc"); v && stm == kBlack) sd.increment = ReadSeconds(v);
   if (const char* v = KeywordValue(rest, "movestogo")) {
     sd.tc_moves = 40;
-    sd.movestogo = static_cast<i16>(std::strtol(v, nullptr, 10));
+    sd.movestogo = static_cast<i16>(std::clamp(ReadInteger(v), 0L, kMaxMovesToGo));
     sd.depth_limit = kMaxDepth;
     sd.node_limit = 0;
   }

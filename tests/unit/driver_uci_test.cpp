@@ -48,6 +48,13 @@ TEST_F(UciGo, LimitsAndClocks) {
   EXPECT_EQ(sd.movestogo, 12);
   EXPECT_EQ(sd.depth_limit, 66);
   EXPECT_EQ(sd.node_limit, 0u);
+  // Held within the 16-bit count instead of wrapping.
+  Uci("go wtime 30000 btime 30000 movestogo 32768");
+  EXPECT_EQ(sd.movestogo, 32767);
+  Uci("go wtime 30000 btime 30000 movestogo 4294967297");
+  EXPECT_EQ(sd.movestogo, 32767);
+  Uci("go wtime 30000 btime 30000 movestogo -5");
+  EXPECT_EQ(sd.movestogo, 0);
 
   Uci("go ponder wtime 1000 btime 1000");
   EXPECT_EQ(sd.mode, kModePonderRequest);
