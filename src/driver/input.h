@@ -8,9 +8,10 @@
 // One line may carry several '@'-separated commands; they run one per call,
 // so a single call never does more than one command's work and the main
 // loop keeps its rhythm.  Every buffer here has a fixed size: a line longer
-// than a read is split into several commands, and text that would overflow
-// the queue is dropped whole command by whole command, never written past
-// the end.
+// than a read keeps what one read holds and the rest of it is dropped (no
+// piece of a line is ever a command of its own), and text that would
+// overflow the queue is dropped whole command by whole command, never
+// written past the end.
 #pragma once
 
 #include <cstddef>
