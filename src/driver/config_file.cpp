@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "driver/option_setter.h"
 #include "driver/options.h"
@@ -11,7 +13,20 @@
 
 namespace {
 
-int nesting = 0;  // files being loaded right now
+// The files being loaded right now, outermost first.
+char loading[kMaxConfigNesting][kPathLen];
+int nesting = 0;
+
+// Whether `path` names a file that is being loaded already: the same name,
+// or another name of the same file.
+bool BeingLoaded(const char* path) {
+  for (int i = 0; i < nesting; ++i) {
+    if (std::strcmp(loading[i], path) == 0) return true;
+    std::error_code error;
+    if (std::filesystem::equivalent(loading[i], path, error)) return true;
+  }
+  return false;
+}
 
 // Applies one line as read (at most 254 characters); skips what is no option.
 void ApplyConfigLine(char* line) {
@@ -42,10 +57,18 @@ int LoadConfigFile() {
     ShowMessageF("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
     return 0;
   }
+  // A file that loads itself (directly or through others) is read once: each
+  // "ConfigFilePath" line naming it again would otherwise load it anew, and
+  // the loads would multiply with every level.
+  if (BeingLoaded(Personality.ConfigFilePath)) {
+    ShowMessageF("configuration file %s is being loaded already: not loaded again", Personality.ConfigFilePath);
+    return 0;
+  }
   FileHandle file(std::fopen(Personality.ConfigFilePath, "r"));
   if (!file) return 0;
   ShowMessageF("info string loading parameters from %s", Personality.ConfigFilePath);
 
+  CopyTruncated(loading[nesting], Personality.ConfigFilePath);
   ++nesting;
   // A longer line is cut and its rest dropped: the tail of a long comment
   // must not pass for an option line of its own.

@@ -59,7 +59,7 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
 TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
   ScratchDir dir;
   ASSERT_FALSE(dir.Path().empty());
-  // a.cfg loads b.cfg, which loads a.cfg again: the nesting is cut off.
+  // a.cfg loads b.cfg, which would load a.cfg again: a.cfg is being loaded.
   dir.Write("a.cfg", "Contempt = 10\nConfigFilePath = b.cfg\n");
   dir.Write("b.cfg", "Contempt = 11\nConfigFilePath = a.cfg\n");
   dir.Write("self.cfg", "ConfigFilePath = self.cfg\nSelectivity = 90\n");
@@ -70,15 +70,15 @@ TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
   EXPECT_EQ(lines, std::vector<std::string>{"info string ConfigFilePath set to 'missing.cfg'"});
 
   lines = Exchange(*e, {"setoption name ConfigFilePath value a.cfg"});
-  EXPECT_EQ(CountPrefix(lines, "info string loading parameters from a.cfg"), 4);
-  EXPECT_EQ(CountPrefix(lines, "info string loading parameters from b.cfg"), 4);
-  EXPECT_EQ(CountPrefix(lines, "configuration files nested too deeply"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string loading parameters from a.cfg"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string loading parameters from b.cfg"), 1);
+  EXPECT_EQ(CountPrefix(lines, "configuration file a.cfg is being loaded already"), 1);
 
   lines = Exchange(*e, {"setoption name ConfigFilePath value self.cfg"});
-  EXPECT_EQ(CountPrefix(lines, "configuration files nested too deeply"), 1);
-  EXPECT_EQ(CountPrefix(lines, "info string Selectivity set to 90"), 8);
+  EXPECT_EQ(CountPrefix(lines, "configuration file self.cfg is being loaded already"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string Selectivity set to 90"), 1);
 
-  // The deepest file loaded last: b.cfg at the eighth level.
+  // b.cfg, read inside a.cfg, set Contempt last.
   auto listing = UciLines(*e);
   EXPECT_EQ(OptionLine(listing, "Contempt"), "option name Contempt type spin default 11 min -150 max 150");
   e->Send("quit");

@@ -140,19 +140,31 @@ TEST_F(ConfigFile, MissingFileAndLongLines) {
   EXPECT_EQ(Personality.Contempt, 3);
 }
 
-TEST_F(ConfigFile, SelfLoadingStopsAtTheNestingBound) {
+// A file is never loaded again while it is being loaded, under its own name
+// or another one; a chain of different files stops at the nesting bound.
+TEST_F(ConfigFile, AFileBeingLoadedIsNotLoadedAgain) {
   ScratchWorkDir dir;
-  WriteFileText("loop.cfg", "Contempt = 1\nConfigFilePath = loop.cfg\nSelectivity = 77\n");
+  WriteFileText("loop.cfg", "Contempt = 1\nConfigFilePath = loop.cfg\nConfigFilePath = ./loop.cfg\nSelectivity = 77\n");
   std::strcpy(Personality.ConfigFilePath, "loop.cfg");
   auto out = Printed([] { EXPECT_EQ(LoadConfigFile(), 1); });
-  int loads = 0, refused = 0;
-  for (const auto& l : out) {
-    loads += l == "info string loading parameters from loop.cfg";
-    refused += l.rfind("configuration files nested too deeply", 0) == 0;
-  }
-  EXPECT_EQ(loads, kMaxConfigNesting);
-  EXPECT_EQ(refused, 1);
-  EXPECT_EQ(Personality.Selectivity, 77);
+  EXPECT_EQ(out, (std::vector<std::string>{
+                     "info string loading parameters from loop.cfg",
+                     "info string Contempt set to 1",
+                     "info string ConfigFilePath set to 'loop.cfg'",
+                     "configuration file loop.cfg is being loaded already: not loaded again",
+                     "info string ConfigFilePath set to './loop.cfg'",
+                     "configuration file ./loop.cfg is being loaded already: not loaded again",
+                     "info string Selectivity set to 77",
+                 }));
+
+  // c1.cfg loads c2.cfg, ... each a new file, one level deeper.
+  auto chain_file = [](int i) { return std::string("c").append(std::to_string(i)).append(".cfg"); };
+  for (int i = 1; i <= kMaxConfigNesting + 2; ++i)
+    WriteFileText(chain_file(i), "ConfigFilePath = " + chain_file(i + 1) + "\n");
+  std::strcpy(Personality.ConfigFilePath, "c1.cfg");
+  out = Printed([] { EXPECT_EQ(LoadConfigFile(), 1); });
+  EXPECT_EQ(CountPrefix(out, "info string loading parameters from"), kMaxConfigNesting);
+  EXPECT_EQ(CountPrefix(out, "configuration files nested too deeply"), 1);
 }
 
 }  // namespace
