@@ -39,7 +39,7 @@ void ApplyConfigLine(char* line) {
 
 int LoadConfigFile() {
   if (nesting >= kMaxConfigNesting) {
-    ShowMessageF("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
+    ShowStatus("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
     return 0;
   }
   FileHandle file(std::fopen(Personality.ConfigFilePath, "r"));

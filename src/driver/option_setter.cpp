@@ -104,8 +104,8 @@ void ClearHash() {
   if (HashClear())
     ShowMessage("info string Hash table cleared");
   else
-    ShowMessageF("hash table not cleared: %s",
-                 SearchData.use_hash && hashtable ? "a search is running" : "hashing is off");
+    ShowStatus("hash table not cleared: %s",
+               SearchData.use_hash && hashtable ? "a search is running" : "hashing is off");
 }
 
 }  // namespace

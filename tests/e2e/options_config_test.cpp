@@ -72,10 +72,10 @@ TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
   lines = Exchange(*e, {"setoption name ConfigFilePath value a.cfg"});
   EXPECT_EQ(CountPrefix(lines, "info string loading parameters from a.cfg"), 4);
   EXPECT_EQ(CountPrefix(lines, "info string loading parameters from b.cfg"), 4);
-  EXPECT_EQ(CountPrefix(lines, "configuration files nested too deeply"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string configuration files nested too deeply"), 1);
 
   lines = Exchange(*e, {"setoption name ConfigFilePath value self.cfg"});
-  EXPECT_EQ(CountPrefix(lines, "configuration files nested too deeply"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string configuration files nested too deeply"), 1);
   EXPECT_EQ(CountPrefix(lines, "info string Selectivity set to 90"), 8);
 
   // The deepest file loaded last: b.cfg at the eighth level.

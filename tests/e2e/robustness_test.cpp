@@ -135,7 +135,7 @@ TEST(Robustness, AGameThatFillsTheHistoryIsRefused) {
   ASSERT_TRUE(Ready(*e));
   ASSERT_LT(cmd.size(), 4999u);
   auto out = Exchange(*e, {cmd});
-  EXPECT_EQ(out, std::vector<std::string>{"game history is full: move not made"});
+  EXPECT_EQ(out, std::vector<std::string>{"info string game history is full: move not made"});
   e->Send("go depth 3");
   auto r = AwaitBestMove(*e, kReplyTimeout);
   EXPECT_FALSE(r.move.empty());

@@ -89,7 +89,7 @@ TEST_F(OptionSetter, ClearHashSaysWhenNothingWasCleared) {
   // No table exists in this test binary's fresh state, so nothing is cleared.
   SearchData.use_hash = 0;
   auto out = Printed([] { UCI_SetOption("Clear_Hash", ""); });
-  EXPECT_EQ(out, std::vector<std::string>{"hash table not cleared: hashing is off"});
+  EXPECT_EQ(out, std::vector<std::string>{"info string hash table not cleared: hashing is off"});
 }
 
 TEST_F(ConfigFile, LinesThatSetAndLinesThatDoNot) {
@@ -148,7 +148,7 @@ TEST_F(ConfigFile, SelfLoadingStopsAtTheNestingBound) {
   int loads = 0, refused = 0;
   for (const auto& l : out) {
     loads += l == "info string loading parameters from loop.cfg";
-    refused += l.rfind("configuration files nested too deeply", 0) == 0;
+    refused += l.rfind("info string configuration files nested too deeply", 0) == 0;
   }
   EXPECT_EQ(loads, kMaxConfigNesting);
   EXPECT_EQ(refused, 1);

@@ -136,7 +136,7 @@ TEST_F(UciPosition, AMoveListThatFillsTheHistoryIsCutShort) {
   const char* cycle[] = {" g1f3", " g8f6", " f3g1", " f6g8"};
   for (int i = 0; i < 950; ++i) cmd += cycle[i % 4];
   auto out = Printed([&] { Uci(cmd); });
-  EXPECT_EQ(out, std::vector<std::string>{"game history is full: move not made"});
+  EXPECT_EQ(out, std::vector<std::string>{"info string game history is full: move not made"});
   EXPECT_GT(HistoryRoom(&CTD->pos), 0);
   EXPECT_LT(CTD->game_ply, kHistorySize);
 }
@@ -150,8 +150,8 @@ TEST_F(UciSetOption, NameAndValueAreFoundAnywhere) {
       {"setoption name Contempt value 12", "info string Contempt set to 12"},
       {"setoption   name   Contempt   value   13", "info string Contempt set to 13"},
       {"setoption name OwnBook_File value C:/name/value.bin", "info string OwnBook_File set to 'C:/name/value.bin'"},
-      {"setoption name Clear_Hash", "hash table not cleared: hashing is off"},
-      {"setoption name Clear_Hash   ", "hash table not cleared: hashing is off"},
+      {"setoption name Clear_Hash", "info string hash table not cleared: hashing is off"},
+      {"setoption name Clear_Hash   ", "info string hash table not cleared: hashing is off"},
       {"setoption name Contempt value", "info string Contempt set to 0"},
       {"setoption name", ""},
       {"setoption value 3 name Contempt", ""},
