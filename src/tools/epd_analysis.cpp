@@ -137,11 +137,11 @@ void PrintSummary(const Totals& t) {
 
 int Analyze_EPD_File() {
   SearchRecord& sd = SearchData;
-  FileHandle in(std::fopen(PBlock.epd_file, "r"));
-  if (!in) return 0;
+  FileHandle in = OpenInputFile(PBlock.epd_file, "EPD");
+  if (!in) return 1;
   if (InputIsOutput(PBlock.epd_file, {kOutputName})) return 1;
-  FileHandle out(std::fopen(kOutputName, "w"));
-  if (!out) return 0;
+  FileHandle out = OpenOutputFile(kOutputName);
+  if (!out) return 1;
 
   ShowMessageF("Analyzing %s...", PBlock.epd_file);
   if (sd.depth_limit <= 2) sd.use_hash = 0;

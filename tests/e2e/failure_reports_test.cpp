@@ -1,13 +1,125 @@
-// Failures the engine must say instead of passing over: the engine's own
+// Failures the engine must say instead of passing over: files the offline
+// jobs and the console commands cannot open or write, and the engine's own
 // lines as a GUI sees them in UCI mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console_session.h"
+#include "tools_job.h"
 #include "uci_session.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kEpdRecord[] = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - ce 20; gr 0.5;\n";
+constexpr char kPgnGame[] = "[Event \"e\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n";
+constexpr char kAfterE4[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3";
+
+// One way of using a file that fails: an offline job started by its switch
+// (`args`), or console commands (`console`).  `input` is written with `text`
+// beforehand (1000 training records when `text` is empty); `directory`
+// stands where a file is to be written.
+struct FileCase {
+  std::vector<std::string> args;
+  std::vector<std::string> console;
+  const char* input;
+  const char* text;
+  const char* directory;
+  std::string line;
+  bool keeps_position;  // console: the position stays as it was
+};
+
+FileCase JobCase(std::vector<std::string> args, const char* input, const char* text, const char* directory,
+                 std::string line) {
+  return {std::move(args), {}, input, text, directory, std::move(line), false};
+}
+
+FileCase CommandCase(std::vector<std::string> commands, const char* input, const char* directory,
+                     std::string line, bool keeps_position) {
+  return {{}, std::move(commands), input, "", directory, std::move(line), keeps_position};
+}
+
+std::string Missing(const std::string& kind, const std::string& name) {
+  return "cannot open " + kind + " file " + name + ": No such file or directory";
+}
+std::string Blocked(const std::string& name) { return "cannot write " + name + ": Is a directory"; }
+
+std::vector<FileCase> FileCases() {
+  const char* none = nullptr;
+  return {
+      JobCase({"-anepd", "nosuch.epd"}, none, "", none, Missing("EPD", "nosuch.epd")),
+      JobCase({"-anepd", "in.epd"}, "in.epd", kEpdRecord, "analysis.epd", Blocked("analysis.epd")),
+      JobCase({"-mktune", "nosuch.epd"}, none, "", none, Missing("EPD", "nosuch.epd")),
+      JobCase({"-mktune", "in.epd"}, "in.epd", kEpdRecord, "tune_new.epd", Blocked("tune_new.epd")),
+      JobCase({"-scan_pgn1", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn2", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn3", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn4", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn1", "in.pgn"}, "in.pgn", kPgnGame, "tmp.pgn", Blocked("tmp.pgn")),
+      JobCase({"-scan_pgn1", "in.pgn"}, "in.pgn", kPgnGame, "tmpX.epd", Blocked("tmpX.epd")),
+      JobCase({"-scan_pgn2", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd", Blocked("tmp.epd")),
+      JobCase({"-scan_pgn3", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd", Blocked("tmp.epd")),
+      JobCase({"-scan_pgn4", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd", Blocked("tmp.epd")),
+      CommandCase({"e4", "load nosuch.pgn 1"}, none, none, Missing("PGN", "nosuch.pgn"), true),
+      CommandCase({"e4", "get BK.01"}, none, none, Missing("EPD", "test.epd"), true),
+      CommandCase({"e4", "save"}, none, "tmp.pgn", Blocked("tmp.pgn"), true),
+      CommandCase({"tune mtl_pawn"}, none, none, Missing("EPD", "tune.epd"), false),
+      // The trainer writes "params.txt" after 300000 positions: 300 passes
+      // over its 1000 records.
+      CommandCase({"tune mtl_pawn"}, "tune.epd", "params.txt", Blocked("params.txt"), false),
+  };
+}
+
+std::string Describe(const FileCase& c) {
+  std::string text;
+  for (const auto& w : c.args.empty() ? c.console : c.args) text += w + " ";
+  return text + (c.directory ? std::string("(directory ") + c.directory + ")" : "");
+}
+
+// Each one is said on one line naming the file and the system's reason; a
+// job started by a switch then exits with 1, and the console keeps the
+// position it had.
+TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
+  for (const FileCase& c : FileCases()) {
+    SCOPED_TRACE(Describe(c));
+    ScratchDir dir;
+    if (c.input) {
+      std::string text = c.text;
+      if (text.empty())
+        for (int i = 0; i < 1000; ++i) text += kEpdRecord;
+      dir.Write(c.input, text);
+    }
+    if (c.directory) fs::create_directory(dir.File(c.directory));
+
+    std::vector<std::string> lines;
+    if (!c.args.empty()) {
+      const JobOutcome out = RunJob(dir, c.args);
+      EXPECT_EQ(out.exit_code, 1);
+      lines = out.lines;
+    } else {
+      auto e = StartConsole({}, dir.Path());
+      for (const auto& command : c.console) e->Send(command);
+      bool found = false;
+      lines = e->ReadUntil(c.line, kJobTimeout, &found);
+      // "." ends a trainer that is still counting.
+      e->Send(".");
+      const auto after = Console(*e, {"bd"}, kJobTimeout);
+      lines.insert(lines.end(), after.begin(), after.end());
+      if (c.keeps_position) {
+        EXPECT_EQ(LastBoardEpd(after), kAfterE4);
+      }
+      QuitConsole(*e);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
+    EXPECT_EQ(CountPrefix(lines, "cannot "), 1);
+  }
+}
 
 // Lines of this engine's own making carry "info string" in UCI mode, so a
 // GUI shows them.
