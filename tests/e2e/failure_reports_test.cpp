@@ -1,6 +1,6 @@
 // Failures the engine must say instead of passing over: files the offline
-// jobs and the console commands cannot open or write, and the engine's own
-// lines as a GUI sees them in UCI mode.
+// jobs and the console commands cannot open or write, the EPD analysis lines
+// in the log, and the engine's own lines as a GUI sees them in UCI mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +118,35 @@ TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
     EXPECT_EQ(CountPrefix(lines, "cannot "), 1);
+  }
+}
+
+// With "-log" the analysis progress ("pos= ", the record as read, "move= ")
+// reaches vrel.log as printed, each record and "move=" line followed by the
+// empty line its own line end gives.
+TEST(FailureReports, AnalysisProgressIsLogged) {
+  ScratchDir dir;
+  const std::string first = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"one\";";
+  const std::string second = "k7/2P5/1K6/8/8/8/8/8 w - - bm c8=Q; id \"two\";";
+  dir.Write("two.epd", first + "\n" + second + "\n");
+  const JobOutcome out = RunJob(dir, {"-log", "-d", "3", "-anepd", "two.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  const auto log = ReadLines(dir.File("vrel.log"));
+  for (const auto& lines : {out.lines, log}) {
+    for (const std::string& text : {std::string("pos= 1"), first, std::string("pos= 2"), second})
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << text;
+    int moves = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!StartsWith(lines[i], "move= ")) continue;
+      ++moves;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1], "");
+    }
+    EXPECT_EQ(moves, 2);
+    const auto record = std::find(lines.begin(), lines.end(), first);
+    ASSERT_NE(record, lines.end());
+    ASSERT_NE(record + 1, lines.end());
+    EXPECT_EQ(*(record + 1), "");
   }
 }
 
