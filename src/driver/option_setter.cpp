@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "book/polyglot.h"
 #include "driver/config_file.h"
 #include "driver/fatal.h"
 #include "driver/options.h"
@@ -60,6 +61,12 @@ long Clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 void SetPathOption(char (&field)[kPathLen], const char* name, const char* value) {
   CopyTruncated(field, value);
   ShowMessageF("info string %s set to '%s'", name, field);
+}
+
+// A book that cannot be used is said once, here; the probes stay silent.
+void SetBookOption(char (&field)[kPathLen], const char* name, const char* value) {
+  SetPathOption(field, name, value);
+  PG_CheckBookFile(field);
 }
 
 void SetHash(const char* value) {
@@ -153,8 +160,8 @@ void UCI_SetOption(const char* name, const char* value) {
       return;
     }
   }
-  if (std::strcmp(name, "OwnBook_File") == 0) return SetPathOption(p.OwnBook_File, name, value);
-  if (std::strcmp(name, "OwnBook2_File") == 0) return SetPathOption(p.OwnBook2_File, name, value);
+  if (std::strcmp(name, "OwnBook_File") == 0) return SetBookOption(p.OwnBook_File, name, value);
+  if (std::strcmp(name, "OwnBook2_File") == 0) return SetBookOption(p.OwnBook2_File, name, value);
   if (std::strcmp(name, "Log") == 0) return SetLog(value);
   if (std::strcmp(name, "Clear_Hash") == 0) return ClearHash();
   if (std::strcmp(name, "SyzygyPath") == 0) {

@@ -1,6 +1,7 @@
 // Failures the engine must say instead of passing over: files the offline
-// jobs and the console commands cannot open or write, the EPD analysis lines
-// in the log, and the engine's own lines as a GUI sees them in UCI mode.
+// jobs and the console commands cannot open or write, book files that
+// cannot be used, the EPD analysis lines in the log, and the engine's own
+// lines as a GUI sees them in UCI mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,64 @@ TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
     EXPECT_EQ(CountPrefix(lines, "cannot "), 1);
   }
+}
+
+// A Polyglot book of one entry: the start position, e2e4.
+std::string OneEntryBook() {
+  const unsigned char entry[16] = {0x46, 0x3b, 0x96, 0x18, 0x16, 0x91, 0xfc, 0x9c,  // key
+                                   0x03, 0x1c,                                      // e2e4
+                                   0x00, 0x01,                                      // weight
+                                   0, 0, 0, 0};
+  return std::string(reinterpret_cast<const char*>(entry), sizeof entry);
+}
+
+// A book that cannot be used is said once, when its option is set, on an
+// "info string" line; no book ("" or "<empty>") and a good book say nothing,
+// and the probes during play stay silent.
+TEST(FailureReports, BookFilesThatCannotBeUsed) {
+  ScratchDir dir;
+  dir.Write("good.bin", OneEntryBook() + OneEntryBook());
+  dir.Write("short.bin", OneEntryBook() + "12345");
+  fs::create_directory(dir.File("folder.bin"));
+  struct Case {
+    std::string option;
+    std::string value;
+    std::string line;  // "" when nothing is said
+  };
+  const std::string truncated = "info string book file short.bin has 21 bytes, not a whole number of 16-byte entries";
+  const Case cases[] = {
+      {"OwnBook_File", "nosuch.bin", "info string " + Missing("book", "nosuch.bin")},
+      {"OwnBook_File", "short.bin", truncated},
+      {"OwnBook_File", "folder.bin", "info string cannot open book file folder.bin: not a regular file"},
+      {"OwnBook2_File", "nosuch.bin", "info string " + Missing("book", "nosuch.bin")},
+      {"OwnBook2_File", "short.bin", truncated},
+      {"OwnBook_File", "good.bin", ""},
+      {"OwnBook_File", "<empty>", ""},
+      {"OwnBook_File", "", ""},
+  };
+  auto e = StartEngine({"-hash", "4"}, dir.Path());
+  ASSERT_TRUE(Ready(*e));
+  for (const Case& c : cases) {
+    const std::string set = "setoption name " + c.option + " value " + c.value;
+    auto lines = Exchange(*e, {set});
+    ASSERT_FALSE(lines.empty()) << set;
+    lines.erase(lines.begin());  // "info string <option> set to '<value>'"
+    EXPECT_EQ(lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line}) << set;
+  }
+  auto lines = Exchange(*e, {"setoption name OwnBook value true", "setoption name OwnBook_File value nosuch.bin"});
+  e->Send("go depth 2");
+  const SearchResult r = AwaitBestMove(*e, kReplyTimeout);
+  EXPECT_FALSE(r.move.empty());
+  EXPECT_EQ(CountPrefix(r.lines, "info string cannot open book file"), 0);
+  e->Send("quit");
+  EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
+
+  // "-book" is looked at once at start-up.
+  auto started = StartEngine({"-hash", "4", "-book", "short.bin"}, dir.Path());
+  lines = started->ReadUntil("info string et=", kStartTimeout);
+  EXPECT_EQ(CountPrefix(lines, "info string book file short.bin has 21 bytes"), 1);
+  started->Send("quit");
+  EXPECT_EQ(started->WaitExit(kReplyTimeout), 0);
 }
 
 // With "-log" the analysis progress ("pos= ", the record as read, "move= ")

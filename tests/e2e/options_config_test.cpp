@@ -36,6 +36,7 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
       "info string Threads set to 2",
       "info string Selectivity set to 150",
       "info string OwnBook_File set to 'book.bin'",
+      "info string cannot open book file book.bin: No such file or directory",
       "info string Mtl_Rook set to 120,80",
       "info string UCI_Elo set to 2000",
   };

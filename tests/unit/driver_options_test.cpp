@@ -81,8 +81,9 @@ TEST_F(OptionSetter, TextOptionsAreCutToTheField) {
   const std::string long_path(400, 'q');
   auto out = Printed([&] { UCI_SetOption("OwnBook2_File", long_path.c_str()); });
   EXPECT_EQ(std::string(Personality.OwnBook2_File), long_path.substr(0, 143));
-  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], "info string OwnBook2_File set to '" + long_path.substr(0, 143) + "'");
+  EXPECT_EQ(out[1], "info string cannot open book file " + long_path.substr(0, 143) + ": No such file or directory");
 }
 
 TEST_F(OptionSetter, ClearHashSaysWhenNothingWasCleared) {
@@ -113,6 +114,7 @@ TEST_F(ConfigFile, LinesThatSetAndLinesThatDoNot) {
                      "info string loading parameters from a.cfg",
                      "info string Contempt set to 25",
                      "info string OwnBook_File set to 'my book.bin  '",
+                     "info string cannot open book file my book.bin  : No such file or directory",
                      "info string MoveOverhead set to 70",
                      "info string Threats set to 120,130",
                      "info string UCI_Elo set to 1900",
