@@ -1,7 +1,8 @@
 // Failures the engine must say instead of passing over: files the offline
 // jobs and the console commands cannot open or write, book files that
-// cannot be used, the EPD analysis lines in the log, and the engine's own
-// lines as a GUI sees them in UCI mode.
+// cannot be used, the counts of an answer that searched nothing, the EPD
+// analysis lines in the log, and the engine's own lines as a GUI sees them
+// in UCI mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +179,40 @@ TEST(FailureReports, BookFilesThatCannotBeUsed) {
   EXPECT_EQ(CountPrefix(lines, "info string book file short.bin has 21 bytes"), 1);
   started->Send("quit");
   EXPECT_EQ(started->WaitExit(kReplyTimeout), 0);
+}
+
+// An answer for which nothing was searched (a book move; a position past the
+// fifty-move rule, which the console reports at once) counts 0 nodes, not
+// those of the calibration or of an earlier search.
+TEST(FailureReports, AnAnswerThatSearchedNothingCountsNoNodes) {
+  ScratchDir dir;
+  dir.Write("book.bin", OneEntryBook());
+  dir.Write("book.cfg", "OwnBook = true\nOwnBook_File = book.bin\n");
+  std::string knights = "[Event \"fifty\"]\n";
+  for (int i = 0; i < 26; ++i) knights += "Nf3 Nf6 Ng1 Ng8\n";
+  dir.Write("fifty.pgn", knights);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> before;  // a search that counts nodes first
+    std::vector<std::string> commands;
+    std::string move;
+  };
+  const Case cases[] = {
+      {{"-cfg", "book.cfg"}, {}, {"mv"}, "e2e4"},
+      {{}, {"go 3"}, {"load fifty.pgn", "mv"}, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    auto e = StartConsole(c.args, dir.Path());
+    for (const auto& command : c.before) e->Send(command);
+    if (!c.before.empty()) e->ReadUntil("Hash fill=", kJobTimeout);
+    const auto lines = Console(*e, c.commands);
+    const auto summary = WithPrefix(lines, "move= ");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_TRUE(StartsWith(summary[0], "move= " + c.move + ", time= ")) << summary[0];
+    EXPECT_NE(summary[0].find(", score= 0, nodes= 0, nps= 0K ebf= "), std::string::npos) << summary[0];
+    QuitConsole(*e);
+  }
 }
 
 // With "-log" the analysis progress ("pos= ", the record as read, "move= ")
