@@ -1,8 +1,8 @@
 // Failures the engine must say instead of passing over: files the offline
 // jobs and the console commands cannot open or write, book files that
 // cannot be used, the counts of an answer that searched nothing, the EPD
-// analysis lines in the log, and the engine's own lines as a GUI sees them
-// in UCI mode.
+// analysis lines in the log, hash tables and thread pools the machine cannot
+// give, and the engine's own lines as a GUI sees them in UCI mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,6 +242,41 @@ TEST(FailureReports, AnalysisProgressIsLogged) {
     ASSERT_NE(record + 1, lines.end());
     EXPECT_EQ(*(record + 1), "");
   }
+}
+
+// A "Hash" size or a thread count the process cannot get keeps the engine
+// alive on a working table and pool, says what is in use, and the next
+// search still answers.  The address space is capped, so the allocation
+// really fails (a 64-bit system would otherwise promise the memory).
+TEST(FailureReports, HashAndThreadsTheMachineCannotGive) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
+#endif
+  constexpr unsigned long long kAddressSpace = 512ULL << 20;
+  struct Case {
+    std::string option;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"setoption name Hash value 2048", "info string cannot allocate 2048 MB for the hash table, using 16 MB"},
+      {"setoption name Threads value 128", "info string cannot start 128 search threads, using 1"},
+  };
+  EngineProcess e({"-hash", "16"}, "", kAddressSpace);
+  ASSERT_TRUE(e.Running());
+  ASSERT_TRUE(Ready(e));
+  for (const Case& c : cases) {
+    const auto lines = Exchange(e, {c.option});
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1) << c.option;
+    e.Send("go depth 6");
+    const SearchResult r = AwaitBestMove(e, kJobTimeout);
+    EXPECT_FALSE(r.move.empty()) << c.option;
+    EXPECT_NE(r.move, "0000") << c.option;
+  }
+  const auto listing = UciLines(e);
+  EXPECT_EQ(OptionLine(listing, "Hash"), "option name Hash type spin default 16 min 0 max 16384");
+  EXPECT_EQ(OptionLine(listing, "Threads"), "option name Threads type spin default 1 min 1 max 128");
+  e.Send("quit");
+  EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
 }
 
 // Lines of this engine's own making carry "info string" in UCI mode, so a
