@@ -107,8 +107,7 @@ TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
     } else {
       auto e = StartConsole({}, dir.Path());
       for (const auto& command : c.console) e->Send(command);
-      bool found = false;
-      lines = e->ReadUntil(c.line, kJobTimeout, &found);
+      lines = e->ReadUntil(c.line, kJobTimeout);
       // "." ends a trainer that is still counting.
       e->Send(".");
       const auto after = Console(*e, {"bd"}, kJobTimeout);
