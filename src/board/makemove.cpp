@@ -49,7 +49,7 @@ int HistoryRoom(const Position* pos) { return kHistorySize - 1 - pos->owner->gam
 
 int MakeGameMove(Position* pos, Move move) {
   if (HistoryRoom(pos) <= kSearchReserve && !DropOldestHistory(pos)) {
-    ShowMessage("game history is full: move not made");
+    ShowStatus("game history is full: move not made");
     return 0;
   }
   MakeMove(pos, move);

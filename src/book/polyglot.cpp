@@ -1,5 +1,6 @@
 #include "book/polyglot.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "platform/platform.h"
 #include "tools/tool_files.h"
 
 namespace {
@@ -69,6 +71,20 @@ u64 GetHashKey(const Position* pos) {
     key ^= Random64[kPolyglotEnPassant + FileOf(pos->ep)];
   if (pos->stm == kWhite) key ^= Random64[kPolyglotTurn];
   return key;
+}
+
+void PG_CheckBookFile(const char* path) {
+  if (IsEmptyPath(path)) return;
+  FileHandle file(std::fopen(path, "rb"));
+  if (!file) {
+    ShowStatus("cannot open book file %s: %s", path, std::strerror(errno));
+    return;
+  }
+  const long long size = RegularFileSize(path);
+  if (size < 0)
+    ShowStatus("cannot open book file %s: not a regular file", path);
+  else if (size % kBookEntrySize != 0)
+    ShowStatus("book file %s has %lld bytes, not a whole number of %ld-byte entries", path, size, kBookEntrySize);
 }
 
 Move PG_GetBookMove(Position* pos, const char* path) {

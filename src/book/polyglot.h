@@ -12,6 +12,11 @@
 
 #include "board/position.h"
 
+// Says on one line when the book at `path` cannot be opened or its size is
+// not a whole number of entries; nothing for an empty path or "<empty>" (no
+// book) or a readable book.  Called when a book option is set; the probes
+// themselves stay silent.
+void PG_CheckBookFile(const char* path);
 // A book move for the position from the book at `path`, or 0 (empty path, no
 // readable file, no usable entry, or a move that is not legal here).
 Move PG_GetBookMove(Position* pos, const char* path);

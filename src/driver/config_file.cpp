@@ -54,14 +54,14 @@ void ApplyConfigLine(char* line) {
 
 int LoadConfigFile() {
   if (nesting >= kMaxConfigNesting) {
-    ShowMessageF("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
+    ShowStatus("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
     return 0;
   }
   // A file that loads itself (directly or through others) is read once: each
   // "ConfigFilePath" line naming it again would otherwise load it anew, and
   // the loads would multiply with every level.
   if (BeingLoaded(Personality.ConfigFilePath)) {
-    ShowMessageF("configuration file %s is being loaded already: not loaded again", Personality.ConfigFilePath);
+    ShowStatus("configuration file %s is being loaded already: not loaded again", Personality.ConfigFilePath);
     return 0;
   }
   FileHandle file(std::fopen(Personality.ConfigFilePath, "r"));

@@ -139,10 +139,11 @@ void ReplayGame(std::FILE* file, const char* selector) {
 }
 
 // The first record of "test.epd" that carries the key, without its line
-// end; empty when the file or the record is missing.
+// end; empty when the file (said on a line of its own) or the record is
+// missing.
 void FindTestRecord(const char* id, char* record) {
   record[0] = '\0';
-  FileHandle file(std::fopen(kTestFile, "r"));
+  FileHandle file = OpenInputFile(kTestFile, "EPD");
   if (!file) return;
   char key[kKeySize];
   // At most 79 characters in all: the id keeps what fits.
@@ -177,7 +178,7 @@ void LoadTestPosition(const char* id) {
 
 void LoadGame(const char* file, const char* selector) {
   ShowMessageF("loading %s, tag %s\n", file, selector);
-  FileHandle in(std::fopen(file, "r"));
+  FileHandle in = OpenInputFile(file, "PGN");
   if (in) {
     StopSearchForChange();
     SetPosition(&CTD->pos, fen_opn);
@@ -190,7 +191,7 @@ void LoadGame(const char* file, const char* selector) {
 }
 
 void SaveGame() {
-  FileHandle out(std::fopen(kSavedGamesFile, "a"));
+  FileHandle out = OpenOutputFile(kSavedGamesFile, "a");
   if (!out) return;
   ThreadRecordPtr copy = CopyGameRecord();
   if (!copy) return;

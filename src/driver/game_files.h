@@ -10,7 +10,8 @@
 // away without a grammar.  Variations and ';' comments
 // are not understood.  The writer produces the same plain form: an Event
 // tag, SetUp and FEN tags when the game did not start from the standard
-// position, and the moves in short algebraic form.
+// position, and the moves in short algebraic form.  A file that cannot be
+// opened or written is said on one line, and the position stays as it was.
 #pragma once
 
 inline constexpr char kSavedGamesFile[] = "tmp.pgn";

@@ -41,7 +41,7 @@ void QueueInput(const char* line) {
     take = 0;
     for (std::size_t i = 0; i < k && i < room; ++i)
       if (line[i] == '@') take = i + 1;
-    ShowMessageF("input queue full: %zu characters dropped", k + 1 - take);
+    ShowStatus("input queue full: %zu characters dropped", k + 1 - take);
   }
   std::memcpy(inbuf + inbuf_len, line, take);
   if (take == k + 1) inbuf[inbuf_len + k] = '@';

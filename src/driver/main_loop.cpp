@@ -54,13 +54,16 @@ void StartRequestedSearch() {
     }
   }
   sd.mode = sd.mode == kModeGo ? kModeSearching : kModePondering;
-  if (sd.pv[1] != 0) return;
   // Past the fifty-move rule the draw is the interface's to claim: a UCI
   // engine still answers with a move.  The console reports the draw at once.
-  if (CTD->pos.cnt50 <= 100 || PBlock.uci_mode)
+  if (sd.pv[1] == 0 && (CTD->pos.cnt50 <= 100 || PBlock.uci_mode)) {
     StartSearch();
-  else
-    sd.stop = kStopReport;
+    return;
+  }
+  if (sd.pv[1] == 0) sd.stop = kStopReport;
+  // No thread searches for this answer: the threads' records start afresh,
+  // so the report counts 0 nodes, not those of an earlier search.
+  InitSearchThreads();
 }
 
 void ReportUci() {

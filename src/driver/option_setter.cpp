@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "book/polyglot.h"
 #include "driver/config_file.h"
 #include "driver/fatal.h"
 #include "driver/options.h"
@@ -62,28 +63,62 @@ void SetPathOption(char (&field)[kPathLen], const char* name, const char* value)
   ShowMessageF("info string %s set to '%s'", name, field);
 }
 
+// A book that cannot be used is said once, here; the probes stay silent.
+void SetBookOption(char (&field)[kPathLen], const char* name, const char* value) {
+  SetPathOption(field, name, value);
+  PG_CheckBookFile(field);
+}
+
+// Tries `wanted`, then the size in use before, then halves of it down to
+// `least`; build(size) makes one attempt.  The size that worked, or -1.
+template <typename Build>
+int FirstSizeThatWorks(int wanted, int before, int least, Build build) {
+  if (build(wanted)) return wanted;
+  for (int size = before; size >= least; size /= 2) {
+    if (build(size)) return size;
+    if (size == 0) break;
+  }
+  return -1;
+}
+
+// A size the machine cannot give keeps the engine alive on the old table
+// (or a smaller one, down to none: hashing off), and says so.
 void SetHash(const char* value) {
   const int mb = SetOptionInt("Hash", value, kHashMbMin, kHashMbMax);
   Personality.Hash = static_cast<i16>(mb);
   if (mb == SearchData.hash_mb) return;
   AbandonSearch();
-  SearchData.hash_mb = static_cast<i16>(mb);
-  if (!HashInit()) FailAndExit(kExitRebuildFailure, "cannot allocate %d MB for the hash table", mb);
+  const int in_use = FirstSizeThatWorks(mb, SearchData.hash_mb, 0, [](int size) {
+    SearchData.hash_mb = static_cast<i16>(size);
+    return HashInit() != 0;
+  });
+  if (in_use < 0) FailAndExit(kExitRebuildFailure, "cannot allocate %d MB for the hash table", mb);
+  if (in_use == mb) return;
+  Personality.Hash = static_cast<i16>(in_use);
+  ShowStatus("cannot allocate %d MB for the hash table, using %d MB", mb, in_use);
 }
 
+// A pool the machine cannot start gives way to the old one (or a smaller
+// one, down to a single thread), and says so.
 void SetThreads(const char* value) {
   const int n = SetOptionInt("Threads", value, kThreadsMin, kThreadsMax);
   if (n == SearchData.n_threads) {
     Personality.Threads = static_cast<i16>(n);
     return;
   }
-  KillThreadPool(SearchData.n_threads);
-  Personality.Threads = static_cast<i16>(n);
-  SearchData.n_threads = static_cast<u8>(n);
-  if (CreateThreadPool(n) != 0) {
-    ShowMessage("error!");
-    FailAndExit(kExitRebuildFailure, "cannot create the search threads");
-  }
+  const int before = SearchData.n_threads;
+  KillThreadPool(before);
+  bool failed = false;
+  const int in_use = FirstSizeThatWorks(n, before, kThreadsMin, [&failed](int size) {
+    SearchData.n_threads = static_cast<u8>(size);
+    if (CreateThreadPool(size) == 0) return true;
+    if (!failed) ShowMessage("error!");
+    failed = true;
+    return false;
+  });
+  if (in_use < 0) FailAndExit(kExitRebuildFailure, "cannot create the search threads");
+  Personality.Threads = static_cast<i16>(in_use);
+  if (in_use != n) ShowStatus("cannot start %d search threads, using %d", n, in_use);
 }
 
 void SetLog(const char* value) {
@@ -104,8 +139,8 @@ void ClearHash() {
   if (HashClear())
     ShowMessage("info string Hash table cleared");
   else
-    ShowMessageF("hash table not cleared: %s",
-                 SearchData.use_hash && hashtable ? "a search is running" : "hashing is off");
+    ShowStatus("hash table not cleared: %s",
+               SearchData.use_hash && hashtable ? "a search is running" : "hashing is off");
 }
 
 }  // namespace
@@ -153,8 +188,8 @@ void UCI_SetOption(const char* name, const char* value) {
       return;
     }
   }
-  if (std::strcmp(name, "OwnBook_File") == 0) return SetPathOption(p.OwnBook_File, name, value);
-  if (std::strcmp(name, "OwnBook2_File") == 0) return SetPathOption(p.OwnBook2_File, name, value);
+  if (std::strcmp(name, "OwnBook_File") == 0) return SetBookOption(p.OwnBook_File, name, value);
+  if (std::strcmp(name, "OwnBook2_File") == 0) return SetBookOption(p.OwnBook2_File, name, value);
   if (std::strcmp(name, "Log") == 0) return SetLog(value);
   if (std::strcmp(name, "Clear_Hash") == 0) return ClearHash();
   if (std::strcmp(name, "SyzygyPath") == 0) {

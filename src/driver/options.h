@@ -8,9 +8,15 @@
 // user interface sees.  Both are plain records copied as wholes.
 #pragma once
 
+#include <cstring>
+
 #include "board/types.h"
 
 inline constexpr int kPathLen = 144;  // 143 characters and a terminator
+
+// A path option that names nothing: empty, or "<empty>" (how some GUIs send
+// an empty string).
+inline bool IsEmptyPath(const char* path) { return !path || !*path || std::strcmp(path, "<empty>") == 0; }
 
 // Ranges of "Hash" (megabytes) and "Threads", for the command-line switches,
 // "setoption" and the "uci" listing alike.  128 threads fill the thread table.

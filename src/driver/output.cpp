@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "driver/options.h"
+#include "driver/program_state.h"
 #include "platform/platform.h"
 #include "search/locks.h"
 
@@ -17,6 +18,15 @@ void CopyToLog(const char* text) {
     std::fflush(fdlog);
   }
 }
+
+// Formats into a kMaxLine buffer behind `prefix` (truncating), then ShowMessage.
+__attribute__((format(gnu_printf, 2, 0))) void ShowFormatted(const char* prefix, const char* fmt, va_list ap) {
+  char buf[kMaxLine];
+  const std::size_t n = std::strlen(prefix);
+  std::memcpy(buf, prefix, n);
+  std::vsnprintf(buf + n, sizeof buf - n, fmt, ap);
+  ShowMessage(buf);
+}
 }  // namespace
 
 void ShowMessage(const char* text) {
@@ -28,12 +38,17 @@ void ShowMessage(const char* text) {
 }
 
 void ShowMessageF(const char* fmt, ...) {
-  char buf[kMaxLine];
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  ShowFormatted("", fmt, ap);
   va_end(ap);
-  ShowMessage(buf);
+}
+
+void ShowStatus(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  ShowFormatted(PBlock.uci_mode ? "info string " : "", fmt, ap);
+  va_end(ap);
 }
 
 void LogLine(const char* text) {
@@ -53,7 +68,7 @@ void OpenLogFile() {
   // Created without following a link that may have appeared in its place.
   fdlog = CreateFileNoFollow(kName);
   if (!fdlog) {
-    ShowMessage("cannot create log file vrel.log, logging is off.");
+    ShowStatus("cannot create log file vrel.log, logging is off.");
     Personality.Log = 0;
   }
 }

@@ -17,6 +17,11 @@ inline constexpr int kMaxLine = 1024;
 void ShowMessage(const char* text);
 // printf-style convenience: formats into a kMaxLine buffer (truncating), then ShowMessage.
 void ShowMessageF(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
+// A status or failure line of this engine's own making (not a reply the
+// protocol defines), formatted as ShowMessageF formats.  In UCI mode it goes
+// out as "info string <text>", the one form a GUI shows instead of dropping;
+// at the console it is printed as it is.
+void ShowStatus(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
 void ShowBoard(const Position* pos);
 void OpenLogFile();
 void CloseLogFile();

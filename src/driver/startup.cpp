@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/bitboard.h"
+#include "book/polyglot.h"
 #include "driver/config_file.h"
 #include "driver/fatal.h"
 #include "driver/options.h"
@@ -43,6 +44,8 @@ int StartUp(int argc, char** argv) {
 
   if (Personality.Log && !LogFileOpen()) OpenLogFile();
   if (const char* failure = BeginTimerResolution()) ShowMessage(failure);
+  // A book named by "-book" is looked at once, now that a log may take the line.
+  PG_CheckBookFile(Personality.OwnBook_File);
 
   // Values given on the command line become the defaults that "uci" reports.
   DefaultPersonality = Personality;

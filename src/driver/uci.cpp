@@ -132,7 +132,7 @@ void PlayMoveList(const char* text) {
     if (move == kNullMove || !IsLegalMove(pos, move)) {
       char word[33];
       CopySpan(word, sizeof word, text, len);
-      ShowMessageF("illegal move in position command: %s (the moves from here on are ignored)", word);
+      ShowStatus("illegal move in position command: %s (the moves from here on are ignored)", word);
       break;
     }
     if (!MakeGameMove(pos, move)) break;

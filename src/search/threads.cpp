@@ -1,7 +1,7 @@
 #include "search/threads.h"
 
 #include <atomic>
-#include <cstdlib>
+#include <cerrno>
 #include <system_error>
 #include <thread>
 
@@ -13,8 +13,10 @@
 
 namespace {
 
-// Threads that have published a fully initialised record.
+// Threads that have published a fully initialised record, and threads that
+// could not allocate theirs (they have ended).
 std::atomic<int> threads_ready{0};
+std::atomic<int> threads_failed{0};
 
 inline u8 StateOf(const ThreadRecord* r) { return r->thread_state.load(std::memory_order_acquire); }
 inline void SetState(ThreadRecord* r, u8 s) { r->thread_state.store(s, std::memory_order_release); }
@@ -34,8 +36,11 @@ bool WaitForSecondIteration() {
 int SearchThreadFunc(int index) {
   ThreadRecord* rec = NewThreadRecord(static_cast<u8>(index));
   if (!rec) {
-    ShowMessage("cannot allocate the record of a search thread");
-    std::exit(1);
+    // The pool's creator decides: at start-up the program ends, after a
+    // "Threads" change a smaller pool takes its place.
+    ShowStatus("cannot allocate the record of a search thread");
+    threads_failed.fetch_add(1, std::memory_order_release);
+    return 0;
   }
   SetState(rec, kThreadIdle);
   // Published only when complete, so a hand-over never meets a half-built record.
@@ -77,15 +82,24 @@ int CreateThreadPool(int n) {
   if (n > 128) n = 128;
   for (int i = 0; i < n; ++i) ThreadData[i] = nullptr;
   threads_ready.store(0, std::memory_order_relaxed);
-  for (int i = 0; i < n; ++i) {
+  threads_failed.store(0, std::memory_order_relaxed);
+  int started = 0;
+  int error = 0;
+  for (; started < n; ++started) {
     try {
-      std::thread(SearchThreadFunc, i).detach();
+      std::thread(SearchThreadFunc, started).detach();
     } catch (const std::system_error& e) {
-      return e.code().value() ? e.code().value() : -1;
+      error = e.code().value() ? e.code().value() : -1;
+      break;
     }
   }
-  while (threads_ready.load(std::memory_order_acquire) < n) std::this_thread::yield();
-  return 0;
+  while (threads_ready.load(std::memory_order_acquire) + threads_failed.load(std::memory_order_acquire) < started)
+    std::this_thread::yield();
+  if (error == 0 && threads_failed.load(std::memory_order_acquire) > 0) error = ENOMEM;
+  // A pool that is not complete is no pool: the threads that did start end
+  // again, so the caller can try another size.
+  if (error != 0) KillThreadPool(started);
+  return error;
 }
 
 void KillThreadPool(int n) {

@@ -9,7 +9,8 @@
 // search; the others join once it has begun its second iteration.
 #pragma once
 
-// Starts n threads (0 creates none); 0 on success, else the failing error code.
+// Starts n threads (0 creates none); 0 on success, else the failing error
+// code, and then no thread of this pool is left running.
 int CreateThreadPool(int n);
 // Stops any search, ends the n threads and frees their records.
 void KillThreadPool(int n);

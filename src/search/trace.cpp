@@ -34,7 +34,7 @@ void TraceMove(Position* pos, Move move) {
   std::call_once(trace_open, [] {
     trace_file.reset(CreateFileNoFollow("trace.txt"));
     if (!trace_file) {
-      ShowMessage("cannot create trace.txt");
+      ShowStatus("cannot create trace.txt");
       std::exit(1);
     }
   });

@@ -319,8 +319,6 @@ int CountTables(const std::vector<std::string>& dirs) {
   return found;
 }
 
-bool IsEmptyPath(const char* path) { return !path || !*path || std::strcmp(path, "<empty>") == 0; }
-
 }  // namespace
 
 int TB_Probe_WDL(Position* pos, int depth) {

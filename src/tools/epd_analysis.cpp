@@ -137,11 +137,11 @@ void PrintSummary(const Totals& t) {
 
 int Analyze_EPD_File() {
   SearchRecord& sd = SearchData;
-  FileHandle in(std::fopen(PBlock.epd_file, "r"));
-  if (!in) return 0;
+  FileHandle in = OpenInputFile(PBlock.epd_file, "EPD");
+  if (!in) return 1;
   if (InputIsOutput(PBlock.epd_file, {kOutputName})) return 1;
-  FileHandle out(std::fopen(kOutputName, "w"));
-  if (!out) return 0;
+  FileHandle out = OpenOutputFile(kOutputName);
+  if (!out) return 1;
 
   ShowMessageF("Analyzing %s...", PBlock.epd_file);
   if (sd.depth_limit <= 2) sd.use_hash = 0;
@@ -157,9 +157,11 @@ int Analyze_EPD_File() {
     if (SetPosition(&CTD->pos, fen) != 0) continue;
     ++t.positions;
 
+    // Progress lines go through the output routine, so "-log" keeps them;
+    // the record goes out as read, and its own line end adds an empty line.
     if (PBlock.noise != 9999) {
-      std::printf("pos= %d\n", t.positions);
-      EchoLine(line);
+      ShowMessageF("pos= %d", t.positions);
+      ShowMessage(line);
       ShowBoard(&CTD->pos);
     }
     if (sd.use_hash) HashClear();
@@ -181,8 +183,8 @@ int Analyze_EPD_File() {
       char move[16];
       const double elapsed = sd.elapsed;
       const double nodes = static_cast<double>(sd.totals[0]);
-      std::printf("move= %s, time= %0.3f, score= %d, nodes= %0.0f, %0.0fK nps\n", MoveToStr(best, move), elapsed,
-                  static_cast<int>(sd.best_score), nodes, nodes / (elapsed + 0.001) * 0.001);
+      ShowMessageF("move= %s, time= %0.3f, score= %d, nodes= %0.0f, %0.0fK nps\n", MoveToStr(best, move), elapsed,
+                   static_cast<int>(sd.best_score), nodes, nodes / (elapsed + 0.001) * 0.001);
     }
     if (best != kNullMove) {
       char move[8];

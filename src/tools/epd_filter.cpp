@@ -36,11 +36,11 @@ bool Plausible(int ce, float gr) {
 
 int Process_EPD_File(const char* path) {
   SearchRecord& sd = SearchData;
-  FileHandle in(std::fopen(path, "r"));
-  if (!in) return 0;
+  FileHandle in = OpenInputFile(path, "EPD");
+  if (!in) return 1;
   if (InputIsOutput(path, {kOutputName})) return 1;
-  FileHandle out(std::fopen(kOutputName, "w"));
-  if (!out) return 0;
+  FileHandle out = OpenOutputFile(kOutputName);
+  if (!out) return 1;
   ShowMessage("Creating file tune_new.epd");
   sd.use_hash = 0;
 

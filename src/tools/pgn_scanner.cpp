@@ -311,17 +311,17 @@ void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* move
 int Scan_PGN_File(const char* path, int mode) {
   if (mode < 1 || mode > 4) return 0;
   const char* main_name = mode == 1 ? "tmp.pgn" : "tmp.epd";
-  FileHandle in(std::fopen(path, "r"));
-  if (!in) return 0;
+  FileHandle in = OpenInputFile(path, "PGN");
+  if (!in) return 1;
   // Only the listing mode writes refutations; the other modes leave an
   // earlier "tmpX.epd" alone.
   if (mode == 1 ? InputIsOutput(path, {main_name, "tmpX.epd"}) : InputIsOutput(path, {main_name})) return 1;
-  FileHandle main_out(std::fopen(main_name, "w"));
-  if (!main_out) return 0;
+  FileHandle main_out = OpenOutputFile(main_name);
+  if (!main_out) return 1;
   FileHandle second_out;
   if (mode == 1) {
-    second_out.reset(std::fopen("tmpX.epd", "w"));
-    if (!second_out) return 0;
+    second_out = OpenOutputFile("tmpX.epd");
+    if (!second_out) return 1;
   }
   Personality.Log = 0;
 

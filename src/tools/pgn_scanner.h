@@ -46,6 +46,7 @@ void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* move
                  int result, int* positions);
 
 // Scans the PGN file at `path` in mode 1 to 4.  Returns the program's exit
-// code: 1 when `path` is one of the job's output files (nothing is done
-// then), else 0.
+// code: 1 when `path` cannot be opened, an output file cannot be written
+// (each said on one line) or `path` is one of the job's output files
+// (nothing is done then), else 0.
 int Scan_PGN_File(const char* path, int mode);

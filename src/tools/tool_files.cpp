@@ -6,6 +6,27 @@
 
 #include "driver/output.h"
 
+void ReportFileFailure(const char* what, const char* path, int error) {
+  ShowMessageF("%s %s: %s", what, path, std::strerror(error));
+}
+
+FileHandle OpenInputFile(const char* path, const char* kind) {
+  FileHandle f(std::fopen(path, "r"));
+  if (!f) {
+    const int error = errno;
+    char what[64];
+    std::snprintf(what, sizeof what, "cannot open %s file", kind);
+    ReportFileFailure(what, path, error);
+  }
+  return f;
+}
+
+FileHandle OpenOutputFile(const char* name, const char* mode) {
+  FileHandle f(std::fopen(name, mode));
+  if (!f) ReportFileFailure("cannot write", name);
+  return f;
+}
+
 bool ReadBoundedLine(std::FILE* f, char* buf, int size) {
   int n = 0;
   bool any = false;

@@ -12,6 +12,7 @@
 // an output that does not exist yet cannot be the input.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -23,6 +24,17 @@ struct FileCloser {
 // An open file, closed when the handle goes (on every return path, so no
 // early exit leaks a file).
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens `path` for reading; when that fails, prints "cannot open <kind>
+// file <path>: <reason>" (the system's error text) and returns no file.
+FileHandle OpenInputFile(const char* path, const char* kind);
+// Opens `name` for writing ("w") or appending ("a"); when that fails, prints
+// "cannot write <name>: <reason>" and returns no file.
+FileHandle OpenOutputFile(const char* name, const char* mode = "w");
+// Prints "<what> <path>: <reason>" with the system's text for the error
+// number (by default errno as the call finds it): the one line a file that
+// cannot be used is reported with.
+void ReportFileFailure(const char* what, const char* path, int error = errno);
 
 // Reads the next line into buf (`size` bytes): at most size - 1 characters,
 // its line feed included when it fits; the rest of a longer line is read and

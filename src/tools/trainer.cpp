@@ -44,8 +44,7 @@ double ReadResult(const char* line, int stm) {
 }
 
 void WriteParamsFile() {
-  FileHandle f(std::fopen("params.txt", "w"));
-  if (f) WriteEvalParams(f.get());
+  if (FileHandle f = OpenOutputFile("params.txt")) WriteEvalParams(f.get());
 }
 
 }  // namespace
@@ -78,10 +77,14 @@ void Train(const char* path, int mode, int maximum, double lr) {
   train_err = 0;
   PBlock.noise = 9999;
 
-  FileHandle in(std::fopen(path, "r"));
-  if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) return;
-  const long size = std::ftell(in.get());
-  if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return;
+  FileHandle in = OpenInputFile(path, "EPD");
+  if (!in) return;
+  long size = -1;
+  if (std::fseek(in.get(), 0, SEEK_END) == 0) size = std::ftell(in.get());
+  if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) {
+    ReportFileFailure("cannot read EPD file", path);
+    return;
+  }
   std::printf("Training using %s, %0.0f bytes ...\n", path, static_cast<double>(size));
 
   int pass = 1;

@@ -2,8 +2,9 @@
 //
 // The console has no "isready": a test knows that its commands are done
 // when the reply to a marker command arrives.  Loading a file that does not
-// exist serves as the marker: it prints two fixed lines and changes nothing
-// but the clocks, which every timed test sets itself.
+// exist serves as the marker: it prints three fixed lines (the loading line,
+// its empty line and the line saying the file cannot be opened) and changes
+// nothing but the clocks, which every timed test sets itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 inline constexpr char kConsoleMarker[] = "load vrel-marker.none";
 inline constexpr char kConsoleMarkerReply[] = "loading vrel-marker.none, tag ";
+inline constexpr char kConsoleMarkerFailure[] = "cannot open PGN file vrel-marker.none: No such file or directory";
 
 // The start position as the console prints it: EPD line, eight ranks, side.
 inline const std::vector<std::string> kStartBoard = {
@@ -44,6 +46,7 @@ inline std::vector<std::string> Console(EngineProcess& e, const std::vector<std:
   if (found) {
     lines.pop_back();
     EXPECT_EQ(e.ReadLine(timeout).value_or("?"), "");  // the reply's own empty line
+    EXPECT_EQ(e.ReadLine(timeout).value_or("?"), kConsoleMarkerFailure);
   }
   return lines;
 }

@@ -107,7 +107,9 @@ TEST(ConsoleSession, LoadAndSaveGames) {
   auto bad = Console(*e, {"load three.pgn 3"});
   EXPECT_EQ(CountPrefix(bad, "can't parse move 'Zz9'"), 1);
   EXPECT_EQ(LastBoardEpd(bad), "r1bqkbnr/pp1ppppp/2n5/2p5/2P5/2N5/PP1PPPPP/R1BQKBNR w KQkq -");
-  EXPECT_EQ(Console(*e, {"load nothing.pgn 1"}), (std::vector<std::string>{"loading nothing.pgn, tag 1", ""}));
+  EXPECT_EQ(Console(*e, {"load nothing.pgn 1"}),
+            (std::vector<std::string>{"loading nothing.pgn, tag 1", "",
+                                      "cannot open PGN file nothing.pgn: No such file or directory"}));
 
   Console(*e, {"save", "load three.pgn 1", "save"});
   EXPECT_EQ(ReadFileText(dir + "/tmp.pgn"),

@@ -200,7 +200,7 @@ const Case kCases[] = {
        EXPECT_EQ(r.Last(), "readyok");
        EXPECT_LT(r.seconds, 1.0);
        EXPECT_EQ(CountPrefix(r.lines, "info string loading parameters from self.cfg"), 1);
-       EXPECT_EQ(CountPrefix(r.lines, "configuration file self.cfg is being loaded already"), 10);
+       EXPECT_EQ(CountPrefix(r.lines, "info string configuration file self.cfg is being loaded already"), 10);
      }},
     {"SelfLoadingConfigurationAtStartUp", Protocol::kUci, {"-cfg", "self.cfg"}, {{"self.cfg", SelfLoadingConfig()}},
      {"isready"}, "readyok", 10, [](const Reply& r) { EXPECT_EQ(r.Last(), "readyok"); }},

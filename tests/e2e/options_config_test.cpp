@@ -36,6 +36,7 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
       "info string Threads set to 2",
       "info string Selectivity set to 150",
       "info string OwnBook_File set to 'book.bin'",
+      "info string cannot open book file book.bin: No such file or directory",
       "info string Mtl_Rook set to 120,80",
       "info string UCI_Elo set to 2000",
   };
@@ -72,10 +73,10 @@ TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
   lines = Exchange(*e, {"setoption name ConfigFilePath value a.cfg"});
   EXPECT_EQ(CountPrefix(lines, "info string loading parameters from a.cfg"), 1);
   EXPECT_EQ(CountPrefix(lines, "info string loading parameters from b.cfg"), 1);
-  EXPECT_EQ(CountPrefix(lines, "configuration file a.cfg is being loaded already"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string configuration file a.cfg is being loaded already"), 1);
 
   lines = Exchange(*e, {"setoption name ConfigFilePath value self.cfg"});
-  EXPECT_EQ(CountPrefix(lines, "configuration file self.cfg is being loaded already"), 1);
+  EXPECT_EQ(CountPrefix(lines, "info string configuration file self.cfg is being loaded already"), 1);
   EXPECT_EQ(CountPrefix(lines, "info string Selectivity set to 90"), 1);
 
   // b.cfg, read inside a.cfg, set Contempt last.

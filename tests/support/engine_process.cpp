@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ double NowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::string& dir) {
+EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::string& dir,
+                             unsigned long long address_space) {
   ::signal(SIGPIPE, SIG_IGN);  // a dead engine must fail a write, not end the test
   if (dir.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vrel-e2e-XXXXXX").string();
@@ -59,6 +61,10 @@ EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::st
     ::close(out_pipe[0]);
     ::close(out_pipe[1]);
     if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+    if (address_space) {
+      const rlimit limit{address_space, address_space};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+    }
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

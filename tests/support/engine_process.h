@@ -19,8 +19,11 @@
 
 class EngineProcess {
  public:
-  // Starts the engine; `dir` empty creates a scratch directory.
-  explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& dir = "");
+  // Starts the engine; `dir` empty creates a scratch directory.  A non-zero
+  // `address_space` caps the engine's address space at that many bytes (as
+  // "prlimit --as" does), so a large allocation really fails.
+  explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& dir = "",
+                         unsigned long long address_space = 0);
   ~EngineProcess();
   EngineProcess(const EngineProcess&) = delete;
   EngineProcess& operator=(const EngineProcess&) = delete;

@@ -78,7 +78,9 @@ TEST_F(GameFilesTest, MissingFileOnlyResetsTheClocks) {
   Run("e4");
   SearchData.tc_time = 42;
   SearchData.time_left[0] = SearchData.time_left[1] = 1;
-  EXPECT_EQ(Run("load missing.pgn 2"), (std::vector<std::string>{"loading missing.pgn, tag 2", ""}));
+  EXPECT_EQ(Run("load missing.pgn 2"),
+            (std::vector<std::string>{"loading missing.pgn, tag 2", "",
+                                      "cannot open PGN file missing.pgn: No such file or directory"}));
   EXPECT_EQ(Epd(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
   EXPECT_EQ(SearchData.time_left[0], 42);
   EXPECT_EQ(SearchData.time_left[1], 42);
@@ -206,9 +208,10 @@ TEST_F(GameFilesTest, GetWithoutTestFileKeepsThePosition) {
   Run("e4");
   const std::string before = Epd();
   auto lines = Run("get BK.01");
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1], before);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "cannot open EPD file test.epd: No such file or directory");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], before);
   EXPECT_EQ(Epd(), before);
 }
 

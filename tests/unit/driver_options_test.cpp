@@ -81,15 +81,16 @@ TEST_F(OptionSetter, TextOptionsAreCutToTheField) {
   const std::string long_path(400, 'q');
   auto out = Printed([&] { UCI_SetOption("OwnBook2_File", long_path.c_str()); });
   EXPECT_EQ(std::string(Personality.OwnBook2_File), long_path.substr(0, 143));
-  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], "info string OwnBook2_File set to '" + long_path.substr(0, 143) + "'");
+  EXPECT_EQ(out[1], "info string cannot open book file " + long_path.substr(0, 143) + ": No such file or directory");
 }
 
 TEST_F(OptionSetter, ClearHashSaysWhenNothingWasCleared) {
   // No table exists in this test binary's fresh state, so nothing is cleared.
   SearchData.use_hash = 0;
   auto out = Printed([] { UCI_SetOption("Clear_Hash", ""); });
-  EXPECT_EQ(out, std::vector<std::string>{"hash table not cleared: hashing is off"});
+  EXPECT_EQ(out, std::vector<std::string>{"info string hash table not cleared: hashing is off"});
 }
 
 TEST_F(ConfigFile, LinesThatSetAndLinesThatDoNot) {
@@ -113,6 +114,7 @@ TEST_F(ConfigFile, LinesThatSetAndLinesThatDoNot) {
                      "info string loading parameters from a.cfg",
                      "info string Contempt set to 25",
                      "info string OwnBook_File set to 'my book.bin  '",
+                     "info string cannot open book file my book.bin  : No such file or directory",
                      "info string MoveOverhead set to 70",
                      "info string Threats set to 120,130",
                      "info string UCI_Elo set to 1900",
@@ -151,9 +153,9 @@ TEST_F(ConfigFile, AFileBeingLoadedIsNotLoadedAgain) {
                      "info string loading parameters from loop.cfg",
                      "info string Contempt set to 1",
                      "info string ConfigFilePath set to 'loop.cfg'",
-                     "configuration file loop.cfg is being loaded already: not loaded again",
+                     "info string configuration file loop.cfg is being loaded already: not loaded again",
                      "info string ConfigFilePath set to './loop.cfg'",
-                     "configuration file ./loop.cfg is being loaded already: not loaded again",
+                     "info string configuration file ./loop.cfg is being loaded already: not loaded again",
                      "info string Selectivity set to 77",
                  }));
 
@@ -164,7 +166,7 @@ TEST_F(ConfigFile, AFileBeingLoadedIsNotLoadedAgain) {
   std::strcpy(Personality.ConfigFilePath, "c1.cfg");
   out = Printed([] { EXPECT_EQ(LoadConfigFile(), 1); });
   EXPECT_EQ(CountPrefix(out, "info string loading parameters from"), kMaxConfigNesting);
-  EXPECT_EQ(CountPrefix(out, "configuration files nested too deeply"), 1);
+  EXPECT_EQ(CountPrefix(out, "info string configuration files nested too deeply"), 1);
 }
 
 }  // namespace

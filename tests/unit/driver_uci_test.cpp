@@ -183,13 +183,15 @@ TEST_F(UciSetOption, NameAndValueAreFoundAnywhere) {
   struct Case {
     const char* command;
     const char* reply;
+    const char* then = "";  // a second line, when one follows
   };
   const Case cases[] = {
       {"setoption name Contempt value 12", "info string Contempt set to 12"},
       {"setoption   name   Contempt   value   13", "info string Contempt set to 13"},
-      {"setoption name OwnBook_File value C:/name/value.bin", "info string OwnBook_File set to 'C:/name/value.bin'"},
-      {"setoption name Clear_Hash", "hash table not cleared: hashing is off"},
-      {"setoption name Clear_Hash   ", "hash table not cleared: hashing is off"},
+      {"setoption name OwnBook_File value C:/name/value.bin", "info string OwnBook_File set to 'C:/name/value.bin'",
+       "info string cannot open book file C:/name/value.bin: No such file or directory"},
+      {"setoption name Clear_Hash", "info string hash table not cleared: hashing is off"},
+      {"setoption name Clear_Hash   ", "info string hash table not cleared: hashing is off"},
       {"setoption name Contempt value", "info string Contempt set to 0"},
       {"setoption name", ""},
       {"setoption value 3 name Contempt", ""},
@@ -200,7 +202,9 @@ TEST_F(UciSetOption, NameAndValueAreFoundAnywhere) {
     DefaultPersonality.params_changed = 0;
     Personality.params_changed = 0;
     auto out = Printed([&] { Uci(c.command); });
-    if (c.reply[0])
+    if (c.then[0])
+      EXPECT_EQ(out, (std::vector<std::string>{c.reply, c.then})) << c.command;
+    else if (c.reply[0])
       EXPECT_EQ(out, std::vector<std::string>{c.reply}) << c.command;
     else
       EXPECT_TRUE(out.empty()) << c.command;

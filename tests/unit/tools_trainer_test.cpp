@@ -81,9 +81,9 @@ TEST_F(TrainerTest, RunEndsWhenAPassFindsNothingUsable) {
   WriteFileText("empty.epd", "");
   EXPECT_TRUE(HasLine(Run("empty.epd", 1, 1000), "done."));
 
-  // A missing file: no output at all.
+  // A missing file: one line that says so, and nothing is counted.
   const auto none = Run("missing.epd", 1, 1000);
-  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none, std::vector<std::string>{"cannot open EPD file missing.epd: No such file or directory"});
 }
 
 // Mode 1 on one position: train_err is |WinProbability(eval) - target|,

@@ -1,0 +1,304 @@
+// Failures the engine must say instead of passing over: files the offline
+// jobs and the console commands cannot open or write, book files that
+// cannot be used, the counts of an answer that searched nothing, the EPD
+// analysis lines in the log, hash tables and thread pools the machine cannot
+// give, and the engine's own lines as a GUI sees them in UCI mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console_session.h"
+#include "tools_job.h"
+#include "uci_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kEpdRecord[] = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - ce 20; gr 0.5;\n";
+constexpr char kPgnGame[] = "[Event \"e\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n";
+constexpr char kAfterE4[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3";
+
+// One way of using a file that fails: an offline job started by its switch
+// (`args`), or console commands (`console`).  `input` is written with `text`
+// beforehand (1000 training records when `text` is empty); `directory`
+// stands where a file is to be written.
+struct FileCase {
+  std::vector<std::string> args;
+  std::vector<std::string> console;
+  const char* input;
+  const char* text;
+  const char* directory;
+  std::string line;
+  bool keeps_position;  // console: the position stays as it was
+};
+
+FileCase JobCase(std::vector<std::string> args, const char* input, const char* text, const char* directory,
+                 std::string line) {
+  return {std::move(args), {}, input, text, directory, std::move(line), false};
+}
+
+FileCase CommandCase(std::vector<std::string> commands, const char* input, const char* directory,
+                     std::string line, bool keeps_position) {
+  return {{}, std::move(commands), input, "", directory, std::move(line), keeps_position};
+}
+
+std::string Missing(const std::string& kind, const std::string& name) {
+  return "cannot open " + kind + " file " + name + ": No such file or directory";
+}
+std::string Blocked(const std::string& name) { return "cannot write " + name + ": Is a directory"; }
+
+std::vector<FileCase> FileCases() {
+  const char* none = nullptr;
+  return {
+      JobCase({"-anepd", "nosuch.epd"}, none, "", none, Missing("EPD", "nosuch.epd")),
+      JobCase({"-anepd", "in.epd"}, "in.epd", kEpdRecord, "analysis.epd", Blocked("analysis.epd")),
+      JobCase({"-mktune", "nosuch.epd"}, none, "", none, Missing("EPD", "nosuch.epd")),
+      JobCase({"-mktune", "in.epd"}, "in.epd", kEpdRecord, "tune_new.epd", Blocked("tune_new.epd")),
+      JobCase({"-scan_pgn1", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn2", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn3", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn4", "nosuch.pgn"}, none, "", none, Missing("PGN", "nosuch.pgn")),
+      JobCase({"-scan_pgn1", "in.pgn"}, "in.pgn", kPgnGame, "tmp.pgn", Blocked("tmp.pgn")),
+      JobCase({"-scan_pgn1", "in.pgn"}, "in.pgn", kPgnGame, "tmpX.epd", Blocked("tmpX.epd")),
+      JobCase({"-scan_pgn2", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd", Blocked("tmp.epd")),
+      JobCase({"-scan_pgn3", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd", Blocked("tmp.epd")),
+      JobCase({"-scan_pgn4", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd", Blocked("tmp.epd")),
+      CommandCase({"e4", "load nosuch.pgn 1"}, none, none, Missing("PGN", "nosuch.pgn"), true),
+      CommandCase({"e4", "get BK.01"}, none, none, Missing("EPD", "test.epd"), true),
+      CommandCase({"e4", "save"}, none, "tmp.pgn", Blocked("tmp.pgn"), true),
+      CommandCase({"tune mtl_pawn"}, none, none, Missing("EPD", "tune.epd"), false),
+      // The trainer writes "params.txt" after 300000 positions: 300 passes
+      // over its 1000 records.
+      CommandCase({"tune mtl_pawn"}, "tune.epd", "params.txt", Blocked("params.txt"), false),
+  };
+}
+
+std::string Describe(const FileCase& c) {
+  std::string text;
+  for (const auto& w : c.args.empty() ? c.console : c.args) text += w + " ";
+  return text + (c.directory ? std::string("(directory ") + c.directory + ")" : "");
+}
+
+// Each one is said on one line naming the file and the system's reason; a
+// job started by a switch then exits with 1, and the console keeps the
+// position it had.
+TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
+  for (const FileCase& c : FileCases()) {
+    SCOPED_TRACE(Describe(c));
+    ScratchDir dir;
+    if (c.input) {
+      std::string text = c.text;
+      if (text.empty())
+        for (int i = 0; i < 1000; ++i) text += kEpdRecord;
+      dir.Write(c.input, text);
+    }
+    if (c.directory) fs::create_directory(dir.File(c.directory));
+
+    std::vector<std::string> lines;
+    if (!c.args.empty()) {
+      const JobOutcome out = RunJob(dir, c.args);
+      EXPECT_EQ(out.exit_code, 1);
+      lines = out.lines;
+    } else {
+      auto e = StartConsole({}, dir.Path());
+      for (const auto& command : c.console) e->Send(command);
+      lines = e->ReadUntil(c.line, kJobTimeout);
+      // "." ends a trainer that is still counting.
+      e->Send(".");
+      const auto after = Console(*e, {"bd"}, kJobTimeout);
+      lines.insert(lines.end(), after.begin(), after.end());
+      if (c.keeps_position) {
+        EXPECT_EQ(LastBoardEpd(after), kAfterE4);
+      }
+      QuitConsole(*e);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
+    EXPECT_EQ(CountPrefix(lines, "cannot "), 1);
+  }
+}
+
+// A Polyglot book of one entry: the start position, e2e4.
+std::string OneEntryBook() {
+  const unsigned char entry[16] = {0x46, 0x3b, 0x96, 0x18, 0x16, 0x91, 0xfc, 0x9c,  // key
+                                   0x03, 0x1c,                                      // e2e4
+                                   0x00, 0x01,                                      // weight
+                                   0, 0, 0, 0};
+  return std::string(reinterpret_cast<const char*>(entry), sizeof entry);
+}
+
+// A book that cannot be used is said once, when its option is set, on an
+// "info string" line; no book ("" or "<empty>") and a good book say nothing,
+// and the probes during play stay silent.
+TEST(FailureReports, BookFilesThatCannotBeUsed) {
+  ScratchDir dir;
+  dir.Write("good.bin", OneEntryBook() + OneEntryBook());
+  dir.Write("short.bin", OneEntryBook() + "12345");
+  fs::create_directory(dir.File("folder.bin"));
+  struct Case {
+    std::string option;
+    std::string value;
+    std::string line;  // "" when nothing is said
+  };
+  const std::string truncated = "info string book file short.bin has 21 bytes, not a whole number of 16-byte entries";
+  const Case cases[] = {
+      {"OwnBook_File", "nosuch.bin", "info string " + Missing("book", "nosuch.bin")},
+      {"OwnBook_File", "short.bin", truncated},
+      {"OwnBook_File", "folder.bin", "info string cannot open book file folder.bin: not a regular file"},
+      {"OwnBook2_File", "nosuch.bin", "info string " + Missing("book", "nosuch.bin")},
+      {"OwnBook2_File", "short.bin", truncated},
+      {"OwnBook_File", "good.bin", ""},
+      {"OwnBook_File", "<empty>", ""},
+      {"OwnBook_File", "", ""},
+  };
+  auto e = StartEngine({"-hash", "4"}, dir.Path());
+  ASSERT_TRUE(Ready(*e));
+  for (const Case& c : cases) {
+    const std::string set = "setoption name " + c.option + " value " + c.value;
+    auto lines = Exchange(*e, {set});
+    ASSERT_FALSE(lines.empty()) << set;
+    lines.erase(lines.begin());  // "info string <option> set to '<value>'"
+    EXPECT_EQ(lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line}) << set;
+  }
+  auto lines = Exchange(*e, {"setoption name OwnBook value true", "setoption name OwnBook_File value nosuch.bin"});
+  e->Send("go depth 2");
+  const SearchResult r = AwaitBestMove(*e, kReplyTimeout);
+  EXPECT_FALSE(r.move.empty());
+  EXPECT_EQ(CountPrefix(r.lines, "info string cannot open book file"), 0);
+  e->Send("quit");
+  EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
+
+  // "-book" is looked at once at start-up.
+  auto started = StartEngine({"-hash", "4", "-book", "short.bin"}, dir.Path());
+  lines = started->ReadUntil("info string et=", kStartTimeout);
+  EXPECT_EQ(CountPrefix(lines, "info string book file short.bin has 21 bytes"), 1);
+  started->Send("quit");
+  EXPECT_EQ(started->WaitExit(kReplyTimeout), 0);
+}
+
+// An answer for which nothing was searched (a book move; a position past the
+// fifty-move rule, which the console reports at once) counts 0 nodes, not
+// those of the calibration or of an earlier search.
+TEST(FailureReports, AnAnswerThatSearchedNothingCountsNoNodes) {
+  ScratchDir dir;
+  dir.Write("book.bin", OneEntryBook());
+  dir.Write("book.cfg", "OwnBook = true\nOwnBook_File = book.bin\n");
+  std::string knights = "[Event \"fifty\"]\n";
+  for (int i = 0; i < 26; ++i) knights += "Nf3 Nf6 Ng1 Ng8\n";
+  dir.Write("fifty.pgn", knights);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> before;  // a search that counts nodes first
+    std::vector<std::string> commands;
+    std::string move;
+  };
+  const Case cases[] = {
+      {{"-cfg", "book.cfg"}, {}, {"mv"}, "e2e4"},
+      {{}, {"go 3"}, {"load fifty.pgn", "mv"}, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    auto e = StartConsole(c.args, dir.Path());
+    for (const auto& command : c.before) e->Send(command);
+    if (!c.before.empty()) e->ReadUntil("Hash fill=", kJobTimeout);
+    const auto lines = Console(*e, c.commands);
+    const auto summary = WithPrefix(lines, "move= ");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_TRUE(StartsWith(summary[0], "move= " + c.move + ", time= ")) << summary[0];
+    EXPECT_NE(summary[0].find(", score= 0, nodes= 0, nps= 0K ebf= "), std::string::npos) << summary[0];
+    QuitConsole(*e);
+  }
+}
+
+// With "-log" the analysis progress ("pos= ", the record as read, "move= ")
+// reaches vrel.log as printed, each record and "move=" line followed by the
+// empty line its own line end gives.
+TEST(FailureReports, AnalysisProgressIsLogged) {
+  ScratchDir dir;
+  const std::string first = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"one\";";
+  const std::string second = "k7/2P5/1K6/8/8/8/8/8 w - - bm c8=Q; id \"two\";";
+  dir.Write("two.epd", first + "\n" + second + "\n");
+  const JobOutcome out = RunJob(dir, {"-log", "-d", "3", "-anepd", "two.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  const auto log = ReadLines(dir.File("vrel.log"));
+  for (const auto& lines : {out.lines, log}) {
+    for (const std::string& text : {std::string("pos= 1"), first, std::string("pos= 2"), second})
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << text;
+    int moves = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!StartsWith(lines[i], "move= ")) continue;
+      ++moves;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1], "");
+    }
+    EXPECT_EQ(moves, 2);
+    const auto record = std::find(lines.begin(), lines.end(), first);
+    ASSERT_NE(record, lines.end());
+    ASSERT_NE(record + 1, lines.end());
+    EXPECT_EQ(*(record + 1), "");
+  }
+}
+
+// A "Hash" size or a thread count the process cannot get keeps the engine
+// alive on a working table and pool, says what is in use, and the next
+// search still answers.  The address space is capped, so the allocation
+// really fails (a 64-bit system would otherwise promise the memory).
+TEST(FailureReports, HashAndThreadsTheMachineCannotGive) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
+#endif
+  constexpr unsigned long long kAddressSpace = 512ULL << 20;
+  struct Case {
+    std::string option;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"setoption name Hash value 2048", "info string cannot allocate 2048 MB for the hash table, using 16 MB"},
+      {"setoption name Threads value 128", "info string cannot start 128 search threads, using 1"},
+  };
+  EngineProcess e({"-hash", "16"}, "", kAddressSpace);
+  ASSERT_TRUE(e.Running());
+  ASSERT_TRUE(Ready(e));
+  for (const Case& c : cases) {
+    const auto lines = Exchange(e, {c.option});
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1) << c.option;
+    e.Send("go depth 6");
+    const SearchResult r = AwaitBestMove(e, kJobTimeout);
+    EXPECT_FALSE(r.move.empty()) << c.option;
+    EXPECT_NE(r.move, "0000") << c.option;
+  }
+  const auto listing = UciLines(e);
+  EXPECT_EQ(OptionLine(listing, "Hash"), "option name Hash type spin default 16 min 0 max 16384");
+  EXPECT_EQ(OptionLine(listing, "Threads"), "option name Threads type spin default 1 min 1 max 128");
+  e.Send("quit");
+  EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
+}
+
+// Lines of this engine's own making carry "info string" in UCI mode, so a
+// GUI shows them.
+TEST(FailureReports, OwnLinesReachAGuiAsInfoStrings) {
+  struct Case {
+    std::vector<std::string> commands;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"position startpos moves e2e4 zz e7e5"},
+       "info string illegal move in position command: zz (the moves from here on are ignored)"},
+      {{"setoption name Hash value 0", "setoption name Clear_Hash"},
+       "info string hash table not cleared: hashing is off"},
+  };
+  auto e = StartEngine({"-hash", "4"});
+  ASSERT_TRUE(Ready(*e));
+  for (const Case& c : cases) {
+    const auto lines = Exchange(*e, c.commands);
+    EXPECT_TRUE(HasLine(lines, c.line)) << c.commands.back();
+  }
+  e->Send("quit");
+  EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
+}
+
+}  // namespace
