@@ -10,6 +10,42 @@
 // score, shrinks it when the best move has been stable, and stops the
 // search when the time is used up.  All times are seconds on the monotonic
 // clock.
+//
+// Low clocks.  The normal rules stop no search before thread 0 has begun its
+// second iteration and 15 ms have passed.  Near the end of a fast game that
+// floor, with the engine's own lag, costs more than a small increment gives
+// back (at 1 s + 10 ms a move took about 18 ms), so the clock drained move by
+// move until the game was lost on time.  The floor is therefore dropped when
+// the clock is low: when the target time, which already weighs the clock
+// against the increment and caps the share at 0.65 of the clock less five
+// move overheads, is itself below the floor.  The search then stops at the
+// first check that has a move to play once the normal rule holds, in its
+// first iteration if need be.  Wherever the target is 15 ms or more, the
+// target, its extensions and the stop rules are those above.  At 1 s + 10 ms
+// with the default overhead this settles the clock near 0.4 s: below it the
+// moves are answered at once and the increment refills the clock.
+//
+// The hard bound.  The interface loses the game when the answer arrives
+// after the clock plus this move's increment, by its own measure, and
+// "MoveOverhead" is the user's allowance for what lies outside the engine
+// (pipes, the interface's timing).  So a timed search with a move to play
+// stops once elapsed reaches
+//
+//     clock + increment - MoveOverhead - 5 ms,
+//
+// in any iteration.  The 5 ms are the engine's own lag that `elapsed` does not
+// see: the "go" line waits up to one 1 ms pass of the main loop to be read and
+// the search is prepared (and `start` stamped) one pass later; the check runs
+// once a pass and sees the bound up to a pass late; after the stop every
+// thread returns at its next node, or within 1 ms where it sleeps in 1 ms
+// steps (a helper waiting for the second iteration or not yet woken, the
+// speed throttle), and the loop sees the idle pool and prints at its next
+// pass.  The normal rules stop by target + extension - overhead, at most
+// 0.9 of the clock less five move overheads, which lies below the bound
+// whenever "MoveOverhead" is 1 ms or more, so where there is time to spare
+// the bound never acts.  It does not apply to a fixed time per move, depth,
+// node or infinite searches, nor while pondering (after "ponderhit" elapsed
+// counts from the ponder start, which only makes it earlier).
 #pragma once
 
 extern double start;  // monotonic time of the search start
