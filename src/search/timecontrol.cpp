@@ -178,9 +178,11 @@ double HardTimeLimit() {
   return sd.time_left[CTD->pos.stm] + sd.increment - sd.move_overhead - kEngineLag;
 }
 
-// True for a timed search whose target time, which weighs the clock against
-// the increment and the overhead, is below the floor.
+}  // namespace
+
 bool LowClock() { return SearchData.tc_moves != 1 && SearchData.target_time < kStopFloor; }
+
+namespace {
 
 // The stop rules of a running timed search (mode 3) at `elapsed` seconds.
 bool TimeIsUp(double elapsed) {

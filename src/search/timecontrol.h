@@ -46,6 +46,17 @@
 // the bound never acts.  It does not apply to a fixed time per move, depth,
 // node or infinite searches, nor while pondering (after "ponderhit" elapsed
 // counts from the ponder start, which only makes it earlier).
+//
+// Several threads.  The check runs on the interface thread, but the answer
+// waits until every thread is idle.  A helper sees the stop byte at its next
+// node, or at its next look where it sleeps in 1 ms steps (idle before it is
+// woken, waiting for thread 0's second iteration); one that wakes after the
+// stop only sets up its root and returns.  Apart from a tablebase probe that
+// has to read its file, no step of a search runs long between nodes.  What
+// did hold the answer back was the pool's 5 ms pause after waking thread 0,
+// during which the loop runs no check; at a low clock the pool does not
+// pause (the helpers wait for the second iteration anyway), so an answer at
+// a low clock costs a few milliseconds with any number of threads.
 #pragma once
 
 extern double start;  // monotonic time of the search start
@@ -53,6 +64,9 @@ extern double start;  // monotonic time of the search start
 void PrepareNewSearch();
 void SearchTimecheck();
 void GetElapsedTime();
+// True for a timed search whose target time, which weighs the clock against
+// the increment and the overhead, is below the time check's 15 ms floor.
+bool LowClock();
 
 // Elo of a search speed: 144 ln(nps) + 1014 - 3000 / (1 + nps).
 double EloOfSpeed(double nps);
