@@ -123,6 +123,8 @@ GameOutcome PlayGame(const GameConfig& c) {
       out.time_loss = (side ? "black" : "white") + std::string(" lost on time at ply ") +
                       std::to_string(ref.Plies()) + ": used " + std::to_string(used) + " s of " +
                       std::to_string(budget) + " s";
+      // What the engine itself last reported (its time, depth and nodes).
+      if (r.lines.size() >= 2) out.time_loss += "; last info: " + r.lines[r.lines.size() - 2];
       break;
     }
     if (!ref.Play(r.move)) {
