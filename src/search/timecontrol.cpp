@@ -182,11 +182,9 @@ double HardTimeLimit() {
 
 bool LowClock() { return SearchData.tc_moves != 1 && SearchData.target_time < kStopFloor; }
 
-namespace {
-
-// The stop rules of a running timed search (mode 3) at `elapsed` seconds.
 bool TimeIsUp(double elapsed) {
   const SearchRecord& sd = SearchData;
+  if (sd.stop != kStopRun || sd.mode != kModeSearching) return false;
   // A timed search with a move to play never runs past the hard bound, and
   // at a low clock it may stop before the floor, in its first iteration.
   const bool has_move = sd.tc_moves != 1 && sd.pv[1] != 0;
@@ -216,12 +214,9 @@ bool TimeIsUp(double elapsed) {
   return (sd.single_reply && d > 5) || 5 * o > R || elapsed >= T + e - o;
 }
 
-}  // namespace
-
 void SearchTimecheck() {
   SearchRecord& sd = SearchData;
   const double elapsed = MonotonicSeconds() - start;
   sd.elapsed = elapsed;
-  if (sd.stop != kStopRun || sd.mode != kModeSearching) return;
   if (TimeIsUp(elapsed)) RequestStop(sd.mode == kModeSearching ? kStopReport : kStopReportNoMove);
 }

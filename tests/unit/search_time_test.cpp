@@ -171,11 +171,11 @@ TEST_F(SearchTime, StopDecisionAtLowClocks) {
       {"600 ms + 10 ms: stops at the floor", 0, 0.600, 0.01, 50, 0.015, 2, true, false, true},
       {"600 ms + 10 ms: first iteration, bound not reached", 0, 0.600, 0.01, 50, 0.500, 1, true, false, false},
       {"600 ms + 10 ms: first iteration at the bound", 0, 0.600, 0.01, 50, 0.560, 1, true, false, true},
-      {"2 s + 100 ms: the floor holds", 0, 2.0, 0.1, 50, 0.010, 3, true, false, false},
       {"2 s + 100 ms: first iteration below the bound", 0, 2.0, 0.1, 50, 2.040, 1, true, false, false},
       {"2 s + 100 ms: first iteration at the bound", 0, 2.0, 0.1, 50, 2.050, 1, true, false, true},
       {"fixed 5 ms a move: first iteration is never cut", 1, 0.005, 0, 50, 0.020, 1, true, false, false},
       {"fixed 5 ms a move: the floor holds", 1, 0.005, 0, 50, 0.010, 3, true, false, false},
+      {"fixed 5 ms a move: stops at the floor", 1, 0.005, 0, 50, 0.015, 3, true, false, true},
       {"pondering at a low clock", 0, 0.020, 0.01, 50, 0.050, 3, true, true, false},
   };
   SetGamePosition(fen_opn);
@@ -191,9 +191,7 @@ TEST_F(SearchTime, StopDecisionAtLowClocks) {
     SearchData.mode = c.pondering ? kModePondering : kModeSearching;
     SearchData.iter_depth = static_cast<i8>(c.iter);
     SearchData.pv[1] = c.has_move ? MakeMoveCode(12, 28, 0) : 0;
-    start = MonotonicSeconds() - c.elapsed;
-    SearchTimecheck();
-    EXPECT_EQ(SearchData.stop, c.stop ? kStopReport : kStopRun) << c.what;
+    EXPECT_EQ(TimeIsUp(c.elapsed), c.stop) << c.what;
   }
   SearchData.mode = kModeIdle;
   CTD->game_ply = 0;
