@@ -30,7 +30,7 @@ while getopts "g:c:t:j:p" opt; do
     t) threads="$OPTARG" ;;
     j) parallel="$OPTARG" ;;
     p) ponder=1 ;;
-    *) sed -n '9,20p' "$0" >&2; exit 2 ;;
+    *) sed -n '10,21p' "$0" >&2; exit 2 ;;
   esac
 done
 base="${control%%+*}"
