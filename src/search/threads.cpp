@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "search/records.h"
 #include "search/root.h"
+#include "search/timecontrol.h"
 #include "search/transposition.h"
 
 namespace {
@@ -121,7 +122,10 @@ void KillThreadPool(int n) {
 void StartSearch() {
   for (int i = 0; i < SearchData.n_threads; ++i) {
     if (ThreadData[i]) SetState(ThreadData[i], kThreadSearch);
-    if (i == 0 && SearchData.n_threads > 1) SleepMs(5);
+    // Thread 0 begins first.  At a low clock the caller must get back to its
+    // time check at once; the helpers wait for thread 0's second iteration
+    // anyway.
+    if (i == 0 && SearchData.n_threads > 1 && !LowClock()) SleepMs(5);
   }
 }
 

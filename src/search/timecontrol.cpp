@@ -162,12 +162,35 @@ void PrepareNewSearch() {
   NoteSearchStart();
 }
 
-void SearchTimecheck() {
-  SearchRecord& sd = SearchData;
-  const double elapsed = MonotonicSeconds() - start;
-  sd.elapsed = elapsed;
+namespace {
+
+// The normal rules stop no search before this much time has passed (and not
+// before thread 0 has begun its second iteration).
+constexpr double kStopFloor = 0.015;
+// The engine's own lag that `elapsed` does not see: the wait for the "go"
+// line and for the preparation, the check's 1 ms period, the threads' and
+// the loop's reaction to the stop, and printing the answer.
+constexpr double kEngineLag = 0.005;
+
+// Seconds after the start by which a timed search must have stopped.
+double HardTimeLimit() {
+  const SearchRecord& sd = SearchData;
+  return sd.time_left[CTD->pos.stm] + sd.increment - sd.move_overhead - kEngineLag;
+}
+
+}  // namespace
+
+bool LowClock() { return SearchData.tc_moves != 1 && SearchData.target_time < kStopFloor; }
+
+bool TimeIsUp(double elapsed) {
+  const SearchRecord& sd = SearchData;
+  if (sd.stop != kStopRun || sd.mode != kModeSearching) return false;
+  // A timed search with a move to play never runs past the hard bound, and
+  // at a low clock it may stop before the floor, in its first iteration.
+  const bool has_move = sd.tc_moves != 1 && sd.pv[1] != 0;
+  if (has_move && elapsed >= HardTimeLimit()) return true;
   const int d = sd.iter_depth;
-  if (sd.stop != kStopRun || sd.mode != kModeSearching || d <= 1 || elapsed < 0.015) return;
+  if (!(has_move && LowClock()) && (d <= 1 || elapsed < kStopFloor)) return false;
 
   const double T = sd.target_time;
   const double R = std::max(0.0, sd.time_left[CTD->pos.stm] - elapsed);
@@ -188,6 +211,12 @@ void SearchTimecheck() {
       if (d - sd.bestchange_depth > 4) e -= 0.25 * T;
     }
   }
-  if ((sd.single_reply && d > 5) || 5 * o > R || elapsed >= T + e - o)
-    RequestStop(sd.mode == kModeSearching ? kStopReport : kStopReportNoMove);
+  return (sd.single_reply && d > 5) || 5 * o > R || elapsed >= T + e - o;
+}
+
+void SearchTimecheck() {
+  SearchRecord& sd = SearchData;
+  const double elapsed = MonotonicSeconds() - start;
+  sd.elapsed = elapsed;
+  if (TimeIsUp(elapsed)) RequestStop(sd.mode == kModeSearching ? kStopReport : kStopReportNoMove);
 }

@@ -1,5 +1,6 @@
 #include "game_harness.h"
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -47,6 +48,16 @@ void StopPondering(Player& p, std::vector<std::string>& failures) {
   p.engine->Send("stop");
   if (AwaitBestMove(*p.engine, kReplyTimeout).move.empty()) failures.push_back("no bestmove after stopping a ponder search");
   p.pondering = false;
+}
+
+// Seconds of the last "time" an "info" line of the reply gave, -1 when none:
+// what the engine itself counted, against what the clock counted.
+double EngineTime(const SearchResult& r) {
+  for (auto l = r.lines.rbegin(); l != r.lines.rend(); ++l) {
+    const std::size_t at = l->find(" time ");
+    if (l->rfind("info ", 0) == 0 && at != std::string::npos) return std::atof(l->c_str() + at + 6) / 1000;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -104,10 +115,18 @@ GameOutcome PlayGame(const GameConfig& c) {
       out.failures.push_back("no bestmove at ply " + std::to_string(ref.Plies()));
       break;
     }
-    if (used > clock[side] + c.slack)
-      out.failures.push_back("lost on time at ply " + std::to_string(ref.Plies()) + ": used " +
-                             std::to_string(used) + " s of " + std::to_string(clock[side]) + " s");
-    clock[side] += c.increment - used;
+    const double budget = clock[side] + c.increment;
+    if (used / budget > out.longest.share) out.longest = {used / budget, used, budget, EngineTime(r), ref.Plies()};
+    clock[side] = budget - used;
+    if (clock[side] < -c.slack) {
+      out.result = "time";
+      out.time_loss = (side ? "black" : "white") + std::string(" lost on time at ply ") +
+                      std::to_string(ref.Plies()) + ": used " + std::to_string(used) + " s of " +
+                      std::to_string(budget) + " s";
+      // What the engine itself last reported (its time, depth and nodes).
+      if (r.lines.size() >= 2) out.time_loss += "; last info: " + r.lines[r.lines.size() - 2];
+      break;
+    }
     if (!ref.Play(r.move)) {
       out.failures.push_back("illegal move " + r.move + " at ply " + std::to_string(ref.Plies()) + " in " +
                              ref.PositionCommand());

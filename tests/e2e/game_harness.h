@@ -2,8 +2,10 @@
 // processes over UCI, the way a tournament manager does, and referees them
 // with the engine's own board code.
 //
-// Each move is checked for legality and against the mover's clock; with
-// pondering on, the harness sends "go ponder" after each move and
+// Each move is checked for legality, and the clocks are kept as a match
+// manager keeps them: the time from "go" (or "ponderhit") to "bestmove" is
+// taken off the mover's clock and the increment added; a clock below zero
+// loses the game on time.  With pondering on, the harness sends "go ponder" after each move and
 // "ponderhit" or "stop" when the opponent has moved, as a GUI does.  A game
 // ends by mate, stalemate, the fifty-move rule, threefold repetition, bare
 // material, or the ply cap (adjudicated).  Both engines must exit with code
@@ -21,12 +23,26 @@ struct GameConfig {
   bool ponder = false;
   int max_plies = 160;
   std::vector<std::string> opening;  // moves played before the engines take over
-  double slack = 0.15;  // seconds a reply may exceed the clock (pipes, a loaded machine)
+  double slack = 0.15;  // seconds a clock may go below zero (pipes, a loaded machine); 0 as a match manager
+};
+
+// The move that used the largest share of its budget (the clock before the
+// move plus its increment).
+struct LongestMove {
+  double share = 0;  // used / budget
+  double used = 0;
+  double budget = 0;
+  double engine = -1;  // the time the engine's last "info" line gave, -1 when none
+  int ply = 0;
 };
 
 struct GameOutcome {
-  std::string result;  // "mate", "stalemate", "fifty", "repetition", "material", "adjudicated", or "" on failure
+  // "mate", "stalemate", "fifty", "repetition", "material", "adjudicated",
+  // "time" (a loss on time), or "" on failure
+  std::string result;
   int plies = 0;
+  std::string time_loss;  // the move that lost on time
+  LongestMove longest;
   std::vector<std::string> failures;  // every rule the engines broke
   std::string moves;                   // the game as a "position" command
 };

@@ -147,6 +147,56 @@ TEST_F(SearchTime, TimeCheckStopsAtTheRightMoment) {
   SearchData.mode = kModeIdle;
 }
 
+// Late in a long game at 1 s + 10 ms the clock drained by the floor of the
+// normal rules (second iteration and 15 ms) until the game was lost on time.
+// At a low clock any move in hand may be played at once, and no timed search
+// runs past clock + increment - overhead - 5 ms; elsewhere nothing changes.
+TEST_F(SearchTime, StopDecisionAtLowClocks) {
+  struct Case {
+    const char* what;
+    int tc_moves;  // 0 whole game, 1 fixed time per move (the clock is the move time)
+    double clock, increment, overhead_ms, elapsed;
+    int iter;
+    bool has_move, pondering, stop;
+  };
+  const Case cases[] = {
+      {"100 ms + 10 ms left: first iteration, 2 ms in", 0, 0.100, 0.01, 50, 0.002, 1, true, false, true},
+      {"20 ms + 10 ms left: 1 ms in", 0, 0.020, 0.01, 50, 0.001, 1, true, false, true},
+      {"20 ms + 10 ms left, but no move yet", 0, 0.020, 0.01, 50, 0.001, 1, false, false, false},
+      {"300 ms + 10 ms left: second iteration, 5 ms in", 0, 0.300, 0.01, 50, 0.005, 2, true, false, true},
+      {"clock gone, no increment", 0, 0, 0, 50, 0.0005, 1, true, false, true},
+      {"no overhead, 100 ms + 10 ms: before the 12.5 ms target", 0, 0.100, 0.01, 0, 0.011, 1, true, false, false},
+      {"no overhead, 100 ms + 10 ms: at the target", 0, 0.100, 0.01, 0, 0.013, 1, true, false, true},
+      {"600 ms + 10 ms: time to spare, the floor holds", 0, 0.600, 0.01, 50, 0.010, 5, true, false, false},
+      {"600 ms + 10 ms: stops at the floor", 0, 0.600, 0.01, 50, 0.015, 2, true, false, true},
+      {"600 ms + 10 ms: first iteration, bound not reached", 0, 0.600, 0.01, 50, 0.500, 1, true, false, false},
+      {"600 ms + 10 ms: first iteration at the bound", 0, 0.600, 0.01, 50, 0.560, 1, true, false, true},
+      {"2 s + 100 ms: first iteration below the bound", 0, 2.0, 0.1, 50, 2.040, 1, true, false, false},
+      {"2 s + 100 ms: first iteration at the bound", 0, 2.0, 0.1, 50, 2.050, 1, true, false, true},
+      {"fixed 5 ms a move: first iteration is never cut", 1, 0.005, 0, 50, 0.020, 1, true, false, false},
+      {"fixed 5 ms a move: the floor holds", 1, 0.005, 0, 50, 0.010, 3, true, false, false},
+      {"fixed 5 ms a move: stops at the floor", 1, 0.005, 0, 50, 0.015, 3, true, false, true},
+      {"pondering at a low clock", 0, 0.020, 0.01, 50, 0.050, 3, true, true, false},
+  };
+  SetGamePosition(fen_opn);
+  CTD->game_ply = 170;
+  Personality.Ponder = 0;
+  for (const Case& c : cases) {
+    SearchData.tc_moves = static_cast<u8>(c.tc_moves);
+    SearchData.tc_time = c.clock;
+    SearchData.time_left[kWhite] = c.clock;
+    SearchData.increment = c.increment;
+    Personality.MoveOverhead = static_cast<i16>(c.overhead_ms);
+    PrepareNewSearch();
+    SearchData.mode = c.pondering ? kModePondering : kModeSearching;
+    SearchData.iter_depth = static_cast<i8>(c.iter);
+    SearchData.pv[1] = c.has_move ? MakeMoveCode(12, 28, 0) : 0;
+    EXPECT_EQ(TimeIsUp(c.elapsed), c.stop) << c.what;
+  }
+  SearchData.mode = kModeIdle;
+  CTD->game_ply = 0;
+}
+
 TEST_F(SearchTime, StopCodesOnlyLeaveRunning) {
   for (u8 code : {kStopAbandon, kStopShutdown, kStopReportNoMove}) {
     SearchData.stop = code;
