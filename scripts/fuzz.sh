@@ -17,17 +17,14 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang-14 -DCMA
   -DCMAKE_CXX_FLAGS="-O1 -g1" -DVREL_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-targets=()
-for bin in "$build"/tests/fuzz/vrel_fuzz_*; do
-  name="${bin##*/vrel_fuzz_}"
-  [ "$name" = seeds ] || targets+=("$name")
-done
+fuzz="$build/tests/fuzz/vrel_fuzz"
+targets=($(sed -n '/^set(VREL_FUZZ_TARGETS/,/)/{s/set(VREL_FUZZ_TARGETS//;s/)//;p}' tests/fuzz/targets.cmake))
 
 # The kept inputs: each runs once and must pass.
 for name in "${targets[@]}"; do
   kept=("$root/tests/fuzz/regressions/$name"/*)
   [ -e "${kept[0]}" ] || continue
-  "$build/tests/fuzz/vrel_fuzz_$name" "${kept[@]}" >"$build/replay-$name.log" 2>&1 ||
+  "$fuzz" --target="$name" "${kept[@]}" >"$build/replay-$name.log" 2>&1 ||
     { tail -n 40 "$build/replay-$name.log"; echo "fuzz: a kept input of $name fails"; exit 1; }
   echo "fuzz: $name passes its ${#kept[@]} kept inputs"
 done
@@ -43,7 +40,7 @@ mkdir -p "$build/findings"
 
 run_target() {
   local name="$1" log="$build/fuzz-$1.log"
-  if "$build/tests/fuzz/vrel_fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$fuzz" --target="$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" >"$log" 2>&1; then
     echo "fuzz: $name ran $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") inputs, no finding"
   else
@@ -53,5 +50,5 @@ run_target() {
   fi
 }
 export -f run_target
-export build seconds
+export build fuzz seconds
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_target {}'

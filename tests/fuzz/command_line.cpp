@@ -7,7 +7,8 @@
 // board editor).  The commands are taken from the queue one by one, as the
 // main loop's UserInput takes them, and handed to the interpreter of the
 // current mode.  The main loop itself does not run, so a "go" only requests
-// a search and nothing is ever searched.
+// a search and nothing is ever searched, and "quit" only sets the flag the
+// main loop would read.
 //
 // Afterwards the game record must be consistent and playable with a history
 // of legal moves (CheckGameRecord), every option the setter clamps must be
