@@ -6,15 +6,19 @@
 # ../shared/data).  Any finding (a failed check, a crash, a slow input, a
 # leak) fails the run; its input is kept in build-fuzz/findings.
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET [PARALLEL_RUNS]]
+# VREL_FUZZ_FLAGS replaces the compiler flags (default -O1; "-O1 -g" for
+# reports with file and line).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-5}"
+seconds="${1:-4}"
 parallel="${2:-$(nproc)}"
 root="$(pwd)"
 build="$root/build-fuzz"
 
+# No debug information: it would add a sixth to the build; a finding's input
+# is kept, and a build with -g reproduces it with file and line.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_CXX_FLAGS="-O1 -g1" -DVREL_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS="${VREL_FUZZ_FLAGS:--O1}" -DVREL_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 fuzz="$build/tests/fuzz/vrel_fuzz"

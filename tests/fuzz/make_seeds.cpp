@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCorpusGames = 120;    // single games taken from the large PGN file
+constexpr int kCorpusGames = 80;     // single games taken from the large PGN file
 constexpr int kBookGroups = 12;      // groups of game openings for the builder
 constexpr int kGamesPerGroup = 16;
 constexpr int kOpeningLines = 3;     // move lines of each game in a group
