@@ -12,7 +12,8 @@
 //
 // Afterwards the game record must be consistent and playable with a history
 // of legal moves (CheckGameRecord), every option the setter clamps must be
-// within its range, and the depth limit within what the search can use.
+// within its range, the depth limit within what the search can use, and in
+// UCI mode both clocks must be numbers of 0 seconds or more.
 //
 // A few commands are not run, because their effect reaches beyond one input
 // or beyond this process, not because the engine mishandles them:
@@ -25,6 +26,7 @@
 //    is reached.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -93,6 +95,10 @@ void RunLine(const std::string& line, std::string_view standard_input, int uci_m
   CheckOptionRanges(DefaultPersonality, where);
   const int depth = SearchData.depth_limit;
   FuzzCheck(depth >= 1 && depth <= kMaxDepth, "%s: depth limit %d", where, depth);
+  // "go" never leaves a clock negative or not a number ("set level" may).
+  if (uci_mode)
+    for (const double clock : SearchData.time_left)
+      FuzzCheck(std::isfinite(clock) && clock >= 0, "%s: a clock holds %g seconds", where, clock);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int kMaxWords = 400;  // keeps one input's work bounded
+// Keeps one input's work bounded, and the game within its history, so that
+// every accepted move can be taken back.
+constexpr int kMaxWords = 400;
 
 void CheckCoordinateForms(Position* pos) {
   MoveEntry list[kMaxPseudoMoves];
