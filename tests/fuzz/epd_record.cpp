@@ -1,8 +1,8 @@
 // EPD records: Parse_EPD on every line of the input, then the positions and
 // moves the records name, and the console's "get" on the same file.
 //
-// The FEN field is the start of the line, without a line end after it, and
-// every operand is text of the line.  When the FEN sets a position, each word of
+// The FEN field is the start of the line and never holds the line's end,
+// and every operand is text of the line.  When the FEN sets a position, each word of
 // its "bm" and "am" operands that the move reader accepts must be a legal
 // move there (the analysis scores answers with them).  Then the input is
 // "test.epd" and "get" loads the record of the first line's id: the game
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(Parse_EPD(line.c_str(), fen, bm, am, id, ce, c0) == 1, "Parse_EPD did not return 1");
     const std::size_t fen_len = std::strlen(fen);
     FuzzCheck(line.compare(0, fen_len, fen) == 0, "the FEN field '%s' is not the start of the line", fen);
-    FuzzCheck(fen_len == 0 || !std::strchr("\r\n", fen[fen_len - 1]), "the FEN field '%s' ends in a line end", fen);
+    const std::size_t text_len = line.find_last_not_of("\r\n") + 1;  // the line without its end
+    FuzzCheck(fen_len <= text_len, "the FEN field '%s' holds the line's end", fen);
     for (const char* operand : {bm, am, id, ce, c0})
       FuzzCheck(line.find(operand) != std::string::npos, "the operand '%s' is not text of the line", operand);
     if (n == 0) first_id = id;

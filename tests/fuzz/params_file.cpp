@@ -2,11 +2,15 @@
 //
 // After EvalInit with the input as "params.txt", the table must still hold
 // exactly its registered entries, each entry's packed value must agree with
-// its two doubles (within the rounding of a scaled value), and the
-// evaluation, whatever the values, must stay symmetric: a position and its
-// colour-flipped twin get the same score for the side to move, with the two
-// threat values exchanged.  Overflow in the evaluation's sums is caught by
-// the sanitizers on the way.
+// its two doubles (within the rounding of a scaled value), and evaluating
+// positions with the table must be free of undefined behaviour (the
+// sanitizers watch).  While every value stays within the magnitudes the
+// built-in table reaches at the largest personality weight, the evaluation
+// must also be symmetric: a position and its colour-flipped twin get the
+// same score for the side to move, with the two threat values exchanged.
+// Far larger values can make a colour's packed sum leave the 16-bit range
+// of its halves; the sum then wraps, and a half that lands on -32768 has no
+// negation, so such tables are evaluated without the symmetry test.
 #include <cmath>
 #include <cstdint>
 
@@ -42,22 +46,30 @@ Position Flipped(const Position& p) {
   return f;
 }
 
-void CheckTable() {
+// The largest built-in value (mtl_queen's endgame 1273) at the largest weight (200 %).
+constexpr double kOrdinaryMagnitude = 2 * 1273;
+
+// Checks the table; true when every value is of an ordinary magnitude.
+bool CheckTable() {
+  bool ordinary = true;
   FuzzCheck(fcnt == kParamCount, "the table holds %d entries, not %d", fcnt, kParamCount);
   for (int i = 0; i < fcnt; ++i) {
     const EvalParam& e = flist[i];
     FuzzCheck(std::fabs(ScoreMg(e.value) - e.mg) <= 0.5 && std::fabs(ScoreEg(e.value) - e.eg) <= 0.5,
               "entry %d (%s) packs %d/%d for %g/%g", i, e.name, ScoreMg(e.value), ScoreEg(e.value), e.mg, e.eg);
+    ordinary &= std::fabs(e.mg) <= kOrdinaryMagnitude && std::fabs(e.eg) <= kOrdinaryMagnitude;
   }
+  return ordinary;
 }
 
-void CheckSymmetry(const char* fen) {
+void CheckSymmetry(const char* fen, bool ordinary) {
   ThreadRecord* r = CTD;
   SetPosition(&r->pos, fen);
   const int score = Evaluate(r, r->pos.stm, 1, 0, 0);
   const i16 threat[2] = {r->ply[1].threat[0], r->ply[1].threat[1]};
   r->pos = Flipped(r->pos);
   const int twin = Evaluate(r, r->pos.stm, 1, 0, 0);
+  if (!ordinary) return;
   FuzzCheck(score == twin, "%s scores %d, its colour-flipped twin %d", fen, score, twin);
   FuzzCheck(threat[0] == r->ply[1].threat[1] && threat[1] == r->ply[1].threat[0],
             "%s: the threat values of the twins are not exchanged", fen);
@@ -69,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzRun run;
   WriteScratchFile("params.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   EvalInit();
-  CheckTable();
-  for (const char* fen : kPositions) CheckSymmetry(fen);
+  const bool ordinary = CheckTable();
+  for (const char* fen : kPositions) CheckSymmetry(fen, ordinary);
   return 0;
 }
