@@ -7,10 +7,10 @@
 // Lines the target leaves out of the file before loading it, for the
 // reasons the command-line target gives: any line naming "Hash" (but not
 // "Clear_Hash"), "Threads", "SyzygyPath" or "Log", and a "ConfigFilePath"
-// line with a '/'.  Of the "ConfigFilePath" lines only the first is kept:
-// the only file such a line can name is this one, and a file that names
-// itself more than once is loaded once for every path through its own
-// lines (a fault being mended).
+// line with a '/'.  Of the "ConfigFilePath" lines only the first is kept,
+// so one input's work stays bounded: the only file such a line can name is
+// this one, and a file that names itself on several lines is loaded once for
+// every path through those lines, nested as deep as loading goes.
 #include <cstdint>
 #include <cstring>
 #include <string>

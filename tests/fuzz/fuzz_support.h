@@ -51,10 +51,10 @@ std::string_view AfterFirstLine(std::string_view text);
 void WriteScratchFile(const char* name, std::string_view bytes);
 std::string ReadScratchFile(const char* name);
 
-// A placement the engine is being taught to refuse: the side not to move is
-// in check, or the kings stand next to each other.  Such a game can capture
-// a king, after which no position check holds; the targets pass over games
-// that start from one (see SetGameFen).
+// A placement no game can reach: the side not to move is in check, or the
+// kings stand next to each other.  From one a king can be taken, after which
+// no position check holds; the targets pass over games that start from one
+// (see SetGameFen and CheckGameRecord).
 bool ImpossiblePlacement(const Position* pos);
 
 // Sets the game position from `fen` when SetPosition accepts it and it is no
