@@ -109,6 +109,7 @@ void FuzzCheck(bool ok, const char* fmt, ...) {
     std::fprintf(stderr, "\ngame position: %s (game ply %d)", fen, CTD->game_ply);
   }
   std::fputc('\n', stderr);
+  RemoveScratchDir();  // abort runs no exit handler
   std::abort();
 }
 
