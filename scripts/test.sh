@@ -2,7 +2,8 @@
 # Builds the release engine with its tests and runs them all, then runs them
 # all once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and one multi-thread search test in a build with ThreadSanitizer; then
-# builds the other deliverables and runs their short checks (scripts/cross.sh).
+# runs the fuzz targets briefly (scripts/fuzz.sh); then builds the other
+# deliverables and runs their short checks (scripts/cross.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every package of every step, the cross builds' included, in one install
@@ -28,6 +29,10 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DV
 cmake --build build-tsan -j"$jobs" --target vrel_unit_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ./build-tsan/tests/vrel_unit_tests --gtest_filter='SearchThreads.FourThreadSearch'
+
+# The fuzz targets: the kept inputs replayed, then every target fuzzed for a
+# few seconds over a corpus made from the shared test data.
+bash scripts/fuzz.sh
 
 # The other deliverables: the x86-64 levels, 32-bit ARM (run under qemu-arm),
 # and Windows (the 32-bit program built, a 64-bit build run under wine64).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "position_checks.h"
 #include "search/records.h"
 
 struct RecordDeleter {
@@ -21,7 +22,3 @@ inline int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); 
 
 // Legal moves of the side to move, through GenerateAll + MoveIsLegal.
 std::vector<Move> LegalMoves(Position* pos);
-
-// Field-by-field equality of two positions.
-bool SamePosition(const Position& a, const Position& b);
-

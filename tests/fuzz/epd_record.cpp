@@ -1,0 +1,70 @@
+// EPD records: Parse_EPD on every line of the input, then the positions and
+// moves the records name, and the console's "get" on the same file.
+//
+// The FEN field is the start of the line and never holds the line's end,
+// and every operand is text of the line.  When the FEN sets a position, each word of
+// its "bm" and "am" operands that the move reader accepts must be a legal
+// move there (the analysis scores answers with them).  Then the input is
+// "test.epd" and "get" loads the record of the first line's id: the game
+// position stays consistent and playable.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "driver/game_files.h"
+#include "fuzz_support.h"
+#include "tools/epd_record.h"
+
+namespace {
+
+constexpr int kMaxLines = 64;  // keeps one input's work bounded
+
+void CheckMoveWords(const char* operand) {
+  char words[kEpdBm + 1];
+  std::snprintf(words, sizeof words, "%s", operand);
+  for (char* w = std::strtok(words, " ,;\""); w; w = std::strtok(nullptr, " ,;\"")) {
+    char text[kEpdBm + 1];
+    std::snprintf(text, sizeof text, "%s", w);
+    Move move = kNullMove;
+    if (IsValidMove(text, &move))
+      FuzzCheck(IsLegalMove(&CTD->pos, move), "the record's move '%s' reads as %04x, not legal here", w, move);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzRun run;
+  const std::string text = InputText(data, size);
+  std::string first_id;
+  std::string_view rest = text;
+  for (int n = 0; n < kMaxLines && !rest.empty(); ++n) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string line(rest.substr(0, end + (end < rest.size() ? 1 : 0)));
+    rest.remove_prefix(line.size());
+
+    char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce[kEpdCe], c0[kEpdC0];
+    FuzzCheck(Parse_EPD(line.c_str(), fen, bm, am, id, ce, c0) == 1, "Parse_EPD did not return 1");
+    const std::size_t fen_len = std::strlen(fen);
+    FuzzCheck(line.compare(0, fen_len, fen) == 0, "the FEN field '%s' is not the start of the line", fen);
+    const std::size_t text_len = line.find_last_not_of("\r\n") + 1;  // the line without its end
+    FuzzCheck(fen_len <= text_len, "the FEN field '%s' holds the line's end", fen);
+    for (const char* operand : {bm, am, id, ce, c0})
+      FuzzCheck(line.find(operand) != std::string::npos, "the operand '%s' is not text of the line", operand);
+    if (n == 0) first_id = id;
+    (void)EpdNumber(ce, 255);
+
+    if (SetGameFen(fen)) {
+      CheckMoveWords(bm);
+      CheckMoveWords(am);
+    }
+  }
+
+  WriteScratchFile("test.epd", text);
+  LoadTestPosition(first_id.c_str());
+  CheckPosition(&CTD->pos, "after get");
+  FuzzCheck(IsPlayable(&CTD->pos), "get left a position that is not playable");
+  return 0;
+}
