@@ -7,10 +7,9 @@
 // Lines the target leaves out of the file before loading it, for the
 // reasons the command-line target gives: any line naming "Hash" (but not
 // "Clear_Hash"), "Threads", "SyzygyPath" or "Log", and a "ConfigFilePath"
-// line with a '/'.  Of the "ConfigFilePath" lines only the first is kept,
-// so one input's work stays bounded: the only file such a line can name is
-// this one, and a file that names itself on several lines is loaded once for
-// every path through those lines, nested as deep as loading goes.
+// line with a '/'.  Every other "ConfigFilePath" line stays: the only file
+// it can name is this one, which is being loaded and must not be loaded
+// again, so the work stays linear in the lines read (a slow input fails).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,17 +29,13 @@ bool NamesHash(std::string_view line) {
 
 std::string LoadableLines(std::string_view text) {
   std::string out;
-  bool config_path_seen = false;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     const std::string_view line = text.substr(0, end + (end < text.size() ? 1 : 0));
     text.remove_prefix(line.size());
     bool keep = !NamesHash(line);
     for (const char* name : {"Threads", "SyzygyPath", "Log"}) keep &= line.find(name) == std::string_view::npos;
-    if (line.find("ConfigFilePath") != std::string_view::npos) {
-      keep &= !config_path_seen && line.find('/') == std::string_view::npos;
-      config_path_seen = true;
-    }
+    if (line.find("ConfigFilePath") != std::string_view::npos) keep &= line.find('/') == std::string_view::npos;
     if (keep) out += line;
   }
   return out;

@@ -1,7 +1,8 @@
 // FEN/EPD set-up: SetPosition on any text, then the moves of what it set.
 //
 // Whatever the text, the position left behind is consistent (keys equal the
-// recomputed keys) and playable.  An accepted text reads back: the FEN that
+// recomputed keys) and playable; an accepted one never leaves the side not
+// to move in check (its king could be taken).  An accepted text reads back: the FEN that
 // MakeEPD writes sets the same position again.  In the accepted position
 // every pseudo-legal move is made and unmade: MoveIsLegal must say exactly
 // whether the mover's king is left attacked, every made position must be
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPosition(pos, "after SetPosition");
   FuzzCheck(IsPlayable(pos), "SetPosition left a position that is not playable (result %d)", result);
   if (result < -1) return 0;  // refused: the engine keeps a safe position
+  // No accepted position lets the side to move take the other king.
+  FuzzCheck(!InCheck(pos, pos->stm ^ 1), "SetPosition accepted a position whose side not to move is in check");
 
   char fen[128];
   MakeEPD(pos, fen);
@@ -81,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   again->owner = pos->owner;
   FuzzCheck(SamePosition(*pos, *again), "the written FEN %s sets another position", fen);
 
-  if (ImpossiblePlacement(pos)) return 0;  // a king could be taken: see ImpossiblePlacement
   CheckMoves(pos);
   return 0;
 }

@@ -139,14 +139,8 @@ std::string ReadScratchFile(const char* name) {
   return text.str();
 }
 
-bool ImpossiblePlacement(const Position* pos) {
-  const int stm = pos->stm;
-  if (!pos->bb[0][kKing] || !pos->bb[1][kKing]) return false;
-  return InCheck(pos, stm ^ 1) || (BB_KingRays[pos->ksq[kWhite]] & pos->bb[kBlack][kKing]) != 0;
-}
-
 bool SetGameFen(const char* fen) {
-  if (SetPosition(&CTD->pos, fen) >= -1 && !ImpossiblePlacement(&CTD->pos)) return true;
+  if (SetPosition(&CTD->pos, fen) >= -1) return true;
   SetPosition(&CTD->pos, fen_opn);
   return false;
 }
@@ -170,12 +164,10 @@ void CheckGameRecord(ThreadRecord* r, const char* where) {
     UnmakeMove(pos);
     CheckPosition(pos, where);
   }
-  // From an impossible placement a king can be taken; such games are only replayed.
-  const bool checked = !ImpossiblePlacement(pos);
-  if (checked) FuzzCheck(IsPlayable(pos), "%s: the game's first position is not playable", where);
+  FuzzCheck(IsPlayable(pos), "%s: the game's first position is not playable", where);
   for (int i = 0; i < plies; ++i) {
     const Move move = r->undo[r->game_ply].move;
-    if (checked && !IsLegalMove(pos, move)) {
+    if (!IsLegalMove(pos, move)) {
       char fen[128];
       MakeEPD(pos, fen);
       FuzzCheck(false, "%s: game move %d (%04x) is not legal in %s", where, i + 1, move, fen);
@@ -183,7 +175,7 @@ void CheckGameRecord(ThreadRecord* r, const char* where) {
     MakeMove(pos, move);
   }
   FuzzCheck(SamePosition(end, *pos), "%s: replaying the game history does not give the game position", where);
-  if (checked) FuzzCheck(IsPlayable(pos), "%s: the game position is not playable", where);
+  FuzzCheck(IsPlayable(pos), "%s: the game position is not playable", where);
 }
 
 void CheckOptionRanges(const PersonalityRecord& p, const char* where) {

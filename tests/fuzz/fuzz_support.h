@@ -51,14 +51,8 @@ std::string_view AfterFirstLine(std::string_view text);
 void WriteScratchFile(const char* name, std::string_view bytes);
 std::string ReadScratchFile(const char* name);
 
-// A placement no game can reach: the side not to move is in check, or the
-// kings stand next to each other.  From one a king can be taken, after which
-// no position check holds; the targets pass over games that start from one
-// (see SetGameFen and CheckGameRecord).
-bool ImpossiblePlacement(const Position* pos);
-
-// Sets the game position from `fen` when SetPosition accepts it and it is no
-// impossible placement; otherwise the start position.  True when `fen` was used.
+// Sets the game position from `fen` when SetPosition accepts it; otherwise
+// the start position.  True when `fen` was used.
 bool SetGameFen(const char* fen);
 
 // The position's fields agree with its placement (PositionFault).
