@@ -4,8 +4,9 @@
 #   bash scripts/deps.sh cross   also the cross compilers and emulators of the
 #                                other deliverables (Windows, 32-bit ARM)
 set -euo pipefail
-# clang-14 and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
-packages=(cmake make g++ libgtest-dev libfathom-dev clang-14 libclang-rt-14-dev)
+# clang-14 and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets;
+# polyglot and gnuchess-book are test oracles for the opening book (tests skip without them).
+packages=(cmake make g++ libgtest-dev libfathom-dev clang-14 libclang-rt-14-dev polyglot gnuchess-book)
 if [ "${1:-}" = "cross" ]; then
   # dpkg-dev unpacks the fathom source package that the cross builds compile.
   packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
