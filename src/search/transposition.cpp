@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
@@ -22,10 +21,24 @@ HashSlot* blacktable = nullptr;
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(HashSlot* p) const noexcept { AlignedFree(p); }
+// The memory of the table, returned to the system when replaced or at exit.
+class TableBlock {
+ public:
+  TableBlock() = default;
+  TableBlock(const TableBlock&) = delete;
+  TableBlock& operator=(const TableBlock&) = delete;
+  ~TableBlock() { reset(); }
+  explicit operator bool() const { return block_.base != nullptr; }
+  HashSlot* get() const { return static_cast<HashSlot*>(block_.base); }
+  void reset(const LargeBlock& block = {}) {
+    FreeLargeBlock(block_);
+    block_ = block;
+  }
+
+ private:
+  LargeBlock block_;
 };
-std::unique_ptr<HashSlot, FreeDeleter> block;
+TableBlock block;
 
 constexpr std::size_t kSpare = 16;  // slots behind the last bucket base
 
@@ -92,12 +105,12 @@ int HashInit() {
     entries = 0;
     return 0;
   }
-  void* p = AlignedAlloc(64, static_cast<std::size_t>(bytes));
-  if (!p) {
+  const LargeBlock fresh = AllocateLargeBlock(static_cast<std::size_t>(bytes));
+  if (!fresh.base) {
     entries = 0;
     return 0;
   }
-  block.reset(static_cast<HashSlot*>(p));
+  block.reset(fresh);
   hashtable = block.get();
   mask = entries ? std::bit_floor(static_cast<u64>(entries)) - 1 : ~0ULL;
   whitetable = hashtable;

@@ -18,6 +18,10 @@
 // the old result is more than 3 plies deeper and the fifty-move counter has
 // not grown), else the first entry of an older search, else the shallowest
 // entry unless it is more than 7 plies deeper than the new result.
+//
+// The block is asked for in large pages where the system grants them: a
+// table of many megabytes then costs far fewer page faults when it is first
+// zeroed and far fewer address-translation misses on its random probes.
 #pragma once
 
 #include <atomic>

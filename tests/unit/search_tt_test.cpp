@@ -1,7 +1,8 @@
 // Transposition table: bucket addressing at the edges of small tables,
 // store/probe round trips with bounds and mate re-basing, the replacement
 // rules, rejection of torn and foreign entries, clearing by the pool, the
-// fill sample and hashing that follows the "Hash" size.
+// fill sample, hashing that follows the "Hash" size, and a table
+// that works the same on ordinary memory when large pages are refused.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -215,6 +216,34 @@ TEST_F(TranspositionTest, PoolClearsEveryEntryAndNothingWhileBusy) {
   EXPECT_TRUE(HashClear());
   EXPECT_EQ(zeroes(), (entries + 16) * sizeof(HashSlot));
   EXPECT_EQ(SearchData.hashfull, 0.0);
+}
+
+TEST_F(TranspositionTest, TableOnOrdinaryMemoryWhenLargePagesAreRefused) {
+  // The same search from a cleared table of the same size visits the same
+  // nodes on large pages and on the ordinary allocation that replaces them.
+  const char* fen = "r1bqkb1r/pp1ppppp/2n2n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R b KQkq -";
+  struct Refusal {  // later tests get the system's own answer again
+    Refusal() { RefuseLargePages(true); }
+    ~Refusal() { RefuseLargePages(false); }
+  };
+  Resize(4);
+  SearchOutcome granted = SearchToDepth(fen, 8);
+  SearchOutcome refused;
+  {
+    Refusal refusal;
+    Resize(4);
+    refused = SearchToDepth(fen, 8);
+    Resize(6);  // from the ordinary allocation to another one
+  }
+  Resize(4);  // and back to large pages
+  SearchOutcome again = SearchToDepth(fen, 8);
+  for (const SearchOutcome* r : {&refused, &again}) {
+    EXPECT_EQ(r->stop, kStopReport);
+    EXPECT_EQ(r->nodes, granted.nodes);
+    EXPECT_EQ(r->best, granted.best);
+    EXPECT_EQ(r->score, granted.score);
+  }
+  EXPECT_GT(granted.nodes, 1000u);
 }
 
 TEST_F(TranspositionTest, FillSamplesEntriesOfTheCurrentSearch) {
