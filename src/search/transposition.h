@@ -71,11 +71,13 @@ int HashInit();
 // Releases the block (program exit).
 void HashFree();
 // Zeroes the table unless hashing is off, there is no block or a search
-// thread is busy; several threads clear their own slices.  True when the
-// table was cleared.
+// thread is busy; every pool thread clears a slice of its own, and a large
+// table is shared out further, to as many threads as the machine has
+// processors (temporary helpers and the caller).  True when the table was
+// cleared.
 bool HashClear();
-// Zeroes slice i of n (the work of one pool thread).
-void HashClearSlice(int i, int n);
+// Zeroes slice i of the clear in progress (the work of pool thread i).
+void HashClearSlice(int i);
 
 // First slot of the position's bucket.
 inline HashSlot* HashBucket(u64 key) {
