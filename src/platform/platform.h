@@ -53,6 +53,27 @@ void BindThreadToNumaNode(int index, int pool_size);
 void* AlignedAlloc(std::size_t alignment, std::size_t bytes);
 void AlignedFree(void* block);
 
+// A block of many megabytes (the transposition table) that the system is
+// asked to back with large pages: touching it the first time then costs one
+// page fault per large page instead of one per 4 KB, and random probes miss
+// the address-translation cache far less often.  Linux: a mapping aligned to
+// 2 MB and marked for transparent huge pages (madvise); Windows: large pages
+// when the process holds the lock-memory privilege.  When the system says no
+// (or the block is smaller than one large page) the block comes quietly from
+// AlignedAlloc with 64-byte alignment, as any other block would.  Either way
+// its contents are undefined until the owner clears it.
+struct LargeBlock {
+  void* base = nullptr;      // nullptr: nothing could be allocated
+  std::size_t bytes = 0;     // what the block holds: at least what was asked
+  bool large_pages = false;  // the system accepted the large-page request
+};
+LargeBlock AllocateLargeBlock(std::size_t bytes);
+// Returns a block of AllocateLargeBlock (an empty one is ignored).
+void FreeLargeBlock(const LargeBlock& block);
+// While on, every large-page request is answered as a system that refuses
+// them answers, so that tests take the fall-back path on any machine.
+void RefuseLargePages(bool refuse);
+
 // Opens `name` for writing, created empty (truncated), never following a
 // symbolic link; nullptr on failure.  The stream is binary on every system
 // (what is written is what the file holds: a book stays a book on Windows).

@@ -1,15 +1,19 @@
 // POSIX implementation of the platform operations.
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "platform/large_pages.h"
 
 double MonotonicSeconds() {
   timespec ts;
@@ -40,6 +44,41 @@ std::FILE* CreateFileNoFollow(const char* name) {
 
 void* AlignedAlloc(std::size_t alignment, std::size_t bytes) { return std::aligned_alloc(alignment, bytes); }
 void AlignedFree(void* block) { std::free(block); }
+
+// Linux backs memory with huge pages on its own ("transparent huge pages")
+// where a mapping allows it: 2 MB-aligned, 2 MB-sized stretches of a mapping
+// marked with madvise(MADV_HUGEPAGE), or of any mapping when the system is
+// set to "always".  The mapping is made 2 MB larger than needed, and the
+// unaligned head and the tail are handed back.  A kernel without the feature
+// answers the madvise with an error; the caller then takes ordinary memory.
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}
+
+LargeBlock SystemLargePages(std::size_t bytes, bool refused) {
+#ifdef MADV_HUGEPAGE
+  if (bytes < kHugePage || bytes > SIZE_MAX - 2 * kHugePage) return {};
+  const std::size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  void* map = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return {};
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(map);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~static_cast<std::uintptr_t>(kHugePage - 1);
+  if (aligned > start) munmap(map, aligned - start);
+  if (const std::size_t tail = start + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + size), tail);
+  void* base = reinterpret_cast<void*>(aligned);
+  if (refused || madvise(base, size, MADV_HUGEPAGE) != 0) {
+    munmap(base, size);
+    return {};
+  }
+  return LargeBlock{base, size, true};
+#else
+  (void)bytes;
+  (void)refused;
+  return {};
+#endif
+}
+
+void ReleaseSystemLargePages(const LargeBlock& block) { munmap(block.base, block.bytes); }
 
 int FileExists(const char* name) { return access(name, F_OK) == 0 ? 1 : 0; }
 

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "platform/numa_nodes.h"
 #include "platform/pipe_lines.h"
 
@@ -64,6 +65,42 @@ std::FILE* CreateFileNoFollow(const char* name) {
 // The C runtime has no aligned_alloc; its own pair does the same.
 void* AlignedAlloc(std::size_t alignment, std::size_t bytes) { return _aligned_malloc(bytes, alignment); }
 void AlignedFree(void* block) { _aligned_free(block); }
+
+// Large pages on Windows are locked in memory, so they need the lock-memory
+// privilege ("Lock pages in memory", granted to an account by its
+// administrator), and a process that holds it must still enable it in its
+// token.  Without it the engine uses ordinary memory, as before.
+namespace {
+
+bool EnableLockMemoryPrivilege() {
+  HANDLE token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  TOKEN_PRIVILEGES wanted{};
+  wanted.PrivilegeCount = 1;
+  wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  bool enabled = false;
+  if (LookupPrivilegeValueA(nullptr, "SeLockMemoryPrivilege", &wanted.Privileges[0].Luid)) {
+    // The call succeeds also for a privilege the process does not hold;
+    // only ERROR_NOT_ALL_ASSIGNED tells that case apart.
+    enabled = AdjustTokenPrivileges(token, FALSE, &wanted, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+  }
+  CloseHandle(token);
+  return enabled;
+}
+
+}  // namespace
+
+LargeBlock SystemLargePages(std::size_t bytes, bool refused) {
+  const std::size_t page = GetLargePageMinimum();
+  if (page == 0 || bytes < page || bytes > SIZE_MAX - page) return {};
+  if (refused || !EnableLockMemoryPrivilege()) return {};
+  const std::size_t size = (bytes + page - 1) / page * page;
+  void* base = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES, PAGE_READWRITE);
+  if (!base) return {};
+  return LargeBlock{base, size, true};
+}
+
+void ReleaseSystemLargePages(const LargeBlock& block) { VirtualFree(block.base, 0, MEM_RELEASE); }
 
 int FileExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? 1 : 0; }
 

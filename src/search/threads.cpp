@@ -64,7 +64,7 @@ int SearchThreadFunc(int index) {
         SetState(rec, kThreadIdle);
         break;
       case kThreadClear:
-        HashClearSlice(index, SearchData.n_threads);
+        HashClearSlice(index);
         SetState(rec, kThreadIdle);
         SleepMs(1);
         break;

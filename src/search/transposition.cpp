@@ -1,9 +1,12 @@
 #include "search/transposition.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
@@ -22,12 +25,36 @@ HashSlot* blacktable = nullptr;
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(HashSlot* p) const noexcept { AlignedFree(p); }
+// The memory of the table, returned to the system when replaced or at exit.
+class TableBlock {
+ public:
+  TableBlock() = default;
+  TableBlock(const TableBlock&) = delete;
+  TableBlock& operator=(const TableBlock&) = delete;
+  ~TableBlock() { reset(); }
+  explicit operator bool() const { return block_.base != nullptr; }
+  HashSlot* get() const { return static_cast<HashSlot*>(block_.base); }
+  void reset(const LargeBlock& block = {}) {
+    FreeLargeBlock(block_);
+    block_ = block;
+  }
+
+ private:
+  LargeBlock block_;
 };
-std::unique_ptr<HashSlot, FreeDeleter> block;
+TableBlock block;
 
 constexpr std::size_t kSpare = 16;  // slots behind the last bucket base
+
+// A full clear of a large table is first-touch page faults and memory
+// bandwidth, which several processors share well: it is split into as many
+// slices as the machine has processors, each at least this large.
+constexpr std::size_t kMinClearSliceBytes = std::size_t{4} << 20;
+
+// Slices of the clear in progress.  Pool thread i zeroes slice i; the slices
+// beyond the pool go to temporary helper threads and the caller.  Written
+// before the hand-over, so every worker reads the value of its own clear.
+int clear_slices = 1;
 
 inline std::size_t SlotCount() { return static_cast<std::size_t>(entries) + kSpare; }
 
@@ -54,6 +81,32 @@ void ZeroSlots(std::size_t from, std::size_t to) {
   if (to > from) std::memset(static_cast<void*>(hashtable + from), 0, (to - from) * sizeof(HashSlot));
 }
 
+// Workers of a full clear: every pool thread, and for a large block as many
+// as the machine has processors.
+int ClearWorkers(int pool) {
+  const std::size_t bytes = SlotCount() * sizeof(HashSlot);
+  const std::size_t by_size = std::max<std::size_t>(1, bytes / kMinClearSliceBytes);
+  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  return std::max(pool, static_cast<int>(std::min(by_size, processors)));
+}
+
+// Zeroes slices first .. clear_slices - 1: the last one in the caller, the
+// others in temporary threads (in the caller too when no thread can be had).
+void ClearSlicesOutsidePool(int first) {
+  if (first >= clear_slices) return;  // the pool has a slice for each worker
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(clear_slices - 1 - first));
+  for (int i = first; i < clear_slices - 1; ++i) {
+    try {
+      helpers.emplace_back(HashClearSlice, i);
+    } catch (const std::system_error&) {
+      HashClearSlice(i);
+    }
+  }
+  HashClearSlice(clear_slices - 1);
+  for (std::thread& t : helpers) t.join();
+}
+
 // Clears the block under the rules of HashClear; false when it was skipped.
 bool ClearTable() {
   if (!SearchData.use_hash || !hashtable) return false;
@@ -63,11 +116,13 @@ bool ClearTable() {
     return false;
   }
   if (ThreadsAreBusy()) return false;
-  if (n == 1) {
+  clear_slices = ClearWorkers(n);
+  if (clear_slices == 1) {
     ZeroSlots(0, SlotCount());
   } else {
     for (int i = 0; i < n; ++i)
       if (ThreadData[i]) ThreadData[i]->thread_state.store(kThreadClear, std::memory_order_release);
+    ClearSlicesOutsidePool(n);
     while (ThreadsAreBusy()) SleepMs(1);
   }
   SearchData.hashfull = 0;
@@ -92,12 +147,12 @@ int HashInit() {
     entries = 0;
     return 0;
   }
-  void* p = AlignedAlloc(64, static_cast<std::size_t>(bytes));
-  if (!p) {
+  const LargeBlock fresh = AllocateLargeBlock(static_cast<std::size_t>(bytes));
+  if (!fresh.base) {
     entries = 0;
     return 0;
   }
-  block.reset(static_cast<HashSlot*>(p));
+  block.reset(fresh);
   hashtable = block.get();
   mask = entries ? std::bit_floor(static_cast<u64>(entries)) - 1 : ~0ULL;
   whitetable = hashtable;
@@ -121,7 +176,8 @@ void HashFree() {
 
 bool HashClear() { return ClearTable(); }
 
-void HashClearSlice(int i, int n) {
+void HashClearSlice(int i) {
+  const int n = clear_slices;
   if (!hashtable || n < 1 || i < 0 || i >= n) return;
   std::size_t total = SlotCount();
   std::size_t s = total / static_cast<std::size_t>(n);

@@ -18,6 +18,10 @@
 // the old result is more than 3 plies deeper and the fifty-move counter has
 // not grown), else the first entry of an older search, else the shallowest
 // entry unless it is more than 7 plies deeper than the new result.
+//
+// The block is asked for in large pages where the system grants them: a
+// table of many megabytes then costs far fewer page faults when it is first
+// zeroed and far fewer address-translation misses on its random probes.
 #pragma once
 
 #include <atomic>
@@ -67,11 +71,13 @@ int HashInit();
 // Releases the block (program exit).
 void HashFree();
 // Zeroes the table unless hashing is off, there is no block or a search
-// thread is busy; several threads clear their own slices.  True when the
-// table was cleared.
+// thread is busy; every pool thread clears a slice of its own, and a large
+// table is shared out further, to as many threads as the machine has
+// processors (temporary helpers and the caller).  True when the table was
+// cleared.
 bool HashClear();
-// Zeroes slice i of n (the work of one pool thread).
-void HashClearSlice(int i, int n);
+// Zeroes slice i of the clear in progress (the work of pool thread i).
+void HashClearSlice(int i);
 
 // First slot of the position's bucket.
 inline HashSlot* HashBucket(u64 key) {

@@ -1,9 +1,11 @@
 // Transposition table: bucket addressing at the edges of small tables,
 // store/probe round trips with bounds and mate re-basing, the replacement
-// rules, rejection of torn and foreign entries, clearing by the pool, the
-// fill sample and hashing that follows the "Hash" size.
+// rules, rejection of torn and foreign entries, clearing by the pool and its
+// helpers, the fill sample, hashing that follows the "Hash" size, and a table
+// that works the same on ordinary memory when large pages are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -197,24 +199,59 @@ TEST_F(TranspositionTest, TornAndForeignEntriesAreRefused) {
   EXPECT_EQ(Probe(pos).depth, 5);
 }
 
-TEST_F(TranspositionTest, PoolClearsEveryEntryAndNothingWhileBusy) {
-  ResizePool(3);  // (65536 + 16) / 3 leaves a remainder for the last thread
-  auto fill = [] { std::memset(static_cast<void*>(hashtable), 0x5a, (entries + 16) * sizeof(HashSlot)); };
-  auto zeroes = [] {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(hashtable);
-    size_t n = 0;
-    for (size_t i = 0; i < (entries + 16) * sizeof(HashSlot); ++i) n += p[i] == 0;
-    return n;
+TEST_F(TranspositionTest, PoolAndHelpersClearEveryEntryAndNothingWhileBusy) {
+  struct Case {
+    int pool;
+    int mb;
   };
-  fill();
-  ThreadData[1]->thread_state.store(kThreadExited);  // a thread that is not idle
-  EXPECT_FALSE(HashClear());
-  EXPECT_EQ(zeroes(), 0u);
-  ThreadData[1]->thread_state.store(kThreadIdle);
-  SearchData.hashfull = 0.5;
-  EXPECT_TRUE(HashClear());
-  EXPECT_EQ(zeroes(), (entries + 16) * sizeof(HashSlot));
-  EXPECT_EQ(SearchData.hashfull, 0.0);
+  // (65536 + 16) / 3 leaves a remainder for the last pool thread; a large
+  // table is shared with temporary helpers and the caller as well.
+  const Case cases[] = {{3, 1}, {1, 32}, {3, 32}};
+  for (const Case& c : cases) {
+    ResizePool(c.pool);
+    Resize(c.mb);
+    const size_t words = (entries + 16) * sizeof(HashSlot) / sizeof(u64);
+    u64* w = reinterpret_cast<u64*>(hashtable);
+    std::fill(w, w + words, 0x5a5a5a5a5a5a5a5aULL);
+    auto zero_words = [&] { return static_cast<size_t>(std::count(w, w + words, 0ULL)); };
+    ThreadData[c.pool - 1]->thread_state.store(kThreadExited);  // a thread that is not idle
+    EXPECT_FALSE(HashClear()) << c.pool << " " << c.mb;
+    EXPECT_EQ(zero_words(), 0u) << c.pool << " " << c.mb;
+    ThreadData[c.pool - 1]->thread_state.store(kThreadIdle);
+    SearchData.hashfull = 0.5;
+    EXPECT_TRUE(HashClear()) << c.pool << " " << c.mb;
+    EXPECT_EQ(zero_words(), words) << c.pool << " " << c.mb;
+    EXPECT_EQ(SearchData.hashfull, 0.0);
+    EXPECT_EQ(ThreadsAreBusy(), 0);
+  }
+}
+
+TEST_F(TranspositionTest, TableOnOrdinaryMemoryWhenLargePagesAreRefused) {
+  // The same search from a cleared table of the same size visits the same
+  // nodes on large pages and on the ordinary allocation that replaces them.
+  const char* fen = "r1bqkb1r/pp1ppppp/2n2n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R b KQkq -";
+  struct Refusal {  // later tests get the system's own answer again
+    Refusal() { RefuseLargePages(true); }
+    ~Refusal() { RefuseLargePages(false); }
+  };
+  Resize(4);
+  SearchOutcome granted = SearchToDepth(fen, 8);
+  SearchOutcome refused;
+  {
+    Refusal refusal;
+    Resize(4);
+    refused = SearchToDepth(fen, 8);
+    Resize(6);  // from the ordinary allocation to another one
+  }
+  Resize(4);  // and back to large pages
+  SearchOutcome again = SearchToDepth(fen, 8);
+  for (const SearchOutcome* r : {&refused, &again}) {
+    EXPECT_EQ(r->stop, kStopReport);
+    EXPECT_EQ(r->nodes, granted.nodes);
+    EXPECT_EQ(r->best, granted.best);
+    EXPECT_EQ(r->score, granted.score);
+  }
+  EXPECT_GT(granted.nodes, 1000u);
 }
 
 TEST_F(TranspositionTest, FillSamplesEntriesOfTheCurrentSearch) {
