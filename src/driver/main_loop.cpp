@@ -54,14 +54,16 @@ void StartRequestedSearch() {
     }
   }
   sd.mode = sd.mode == kModeGo ? kModeSearching : kModePondering;
-  // Past the fifty-move rule the draw is the interface's to claim: a UCI
-  // engine still answers with a move.  The console reports the draw at once.
-  if (sd.pv[1] == 0 && (CTD->pos.cnt50 <= 100 || PBlock.uci_mode)) {
-    StartSearch();
-    return;
+  if (sd.pv[1] == 0) {
+    // Past the fifty-move rule the draw is the interface's to claim: a UCI
+    // engine still answers with a move.  The console reports the draw at once.
+    if (CTD->pos.cnt50 <= 100 || PBlock.uci_mode) {
+      StartSearch();
+      return;
+    }
+    sd.stop = kStopReport;
   }
-  if (sd.pv[1] == 0) sd.stop = kStopReport;
-  // No thread searches for this answer: the threads' records start afresh,
+  // No thread searches for this answer (a book move, or the console's draw): the threads' records start afresh,
   // so the report counts 0 nodes, not those of an earlier search.
   InitSearchThreads();
 }
