@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release engine in build/ and starts it (UCI on standard input and output).
+# Installs what the release build needs (scripts/deps.sh play: no test tools),
+# builds the engine in build/ and starts it (UCI on standard input and output).
 #
 #   bash scripts/play.sh [engine switches]
 #   VREL_JOBS=2 bash scripts/play.sh      build with 2 jobs (default: one per core)
@@ -14,7 +15,7 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "play.sh: VREL_JOBS must be a number of build jobs (1 or more), not '$jobs'" >&2
   exit 2
 fi
-bash scripts/deps.sh >&2
+bash scripts/deps.sh play >&2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVREL_TESTS=OFF >/dev/null
 # Only the lines of real work pass; "Built target" lines of an up-to-date build do not.
 cmake --build build -j"$jobs" --target vrel |
