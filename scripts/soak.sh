@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Release check, not run in CI: self-play games over UCI at a fast time
-# control, the clocks kept as a match manager keeps them (the time from "go"
-# to "bestmove" taken off the mover's clock, the increment added, a clock
-# below zero loses on time), "MoveOverhead" left at its default.  Counts the
-# losses on time and reports the move that used the largest share of its
-# budget (clock plus increment); fails on any loss on time, illegal move,
-# missing answer or unclean exit.
+# control, the clocks kept as cutechess-cli and fastchess keep them (each
+# clock starts at base + increment and is sent as it stands, so it holds this
+# move's increment; the time from "go" to "bestmove" is taken off the mover's
+# clock, a move longer than the clock loses on time, then the increment is
+# added), "MoveOverhead" left at its default.  Counts the losses on time and
+# reports the move that used the largest share of its budget (the clock sent
+# with its "go"); fails on any loss on time, illegal move, missing answer or
+# unclean exit.
 #
 #   bash scripts/soak.sh [-g games] [-c base+inc] [-t threads] [-j parallel] [-p]
 #
@@ -30,7 +32,7 @@ while getopts "g:c:t:j:p" opt; do
     t) threads="$OPTARG" ;;
     j) parallel="$OPTARG" ;;
     p) ponder=1 ;;
-    *) sed -n '10,21p' "$0" >&2; exit 2 ;;
+    *) sed -n '12,23p' "$0" >&2; exit 2 ;;
   esac
 done
 base="${control%%+*}"

@@ -74,33 +74,21 @@ void DispatchCommand(const char* cmd) {
     ProcessConsole(cmd);
 }
 
-namespace {
-
-// Whether a read filled the whole buffer without reaching the line's end:
-// the line is longer than one read.
-bool ReadEndedInLine(const char* line) {
-  const std::size_t n = std::strlen(line);
-  return n == kLineReadSize - 1 && line[n - 1] != '\n';
+void RefuseOverlongLine(const char* head) {
+  ShowStatus("input line longer than %d characters refused", kInputLineMax);
+  while (*head == ' ') ++head;
+  if (PBlock.uci_mode && std::strcmp(GetToken(head), "position") == 0) RefuseUciPosition();
 }
-
-// Reads and drops the rest of a line that was longer than one read, so that
-// no piece of it runs as a command of its own (a long "setoption" value
-// ending in "quit" must not end the engine).  The line's first part was
-// already read, so its rest is on its way.
-void DropRestOfLine() {
-  char rest[kLineBufferSize];
-  while (ReadInputLine(rest, kLineReadSize) && ReadEndedInLine(rest)) {
-  }
-}
-
-}  // namespace
 
 void UserInput() {
   static char line[kLineBufferSize];
-  if (InputAvailable(PBlock.uci_mode ? 0 : 1) && ReadInputLine(line, kLineReadSize)) {
-    if (ReadEndedInLine(line)) DropRestOfLine();
-    QueueInput(line);
+  if (InputAvailable(PBlock.uci_mode ? 0 : 1)) {
+    const int got = ReadInputLine(line, kLineBufferSize);
+    if (got == kCutLine)
+      RefuseOverlongLine(line);
+    else if (got == kWholeLine)
+      QueueInput(line);
   }
-  char cmd[kCommandSize];
+  static char cmd[kCommandSize];  // a whole line: too large for the stack
   if (TakeCommand(cmd)) DispatchCommand(cmd);
 }

@@ -2,25 +2,31 @@
 //
 // The engine never waits for its input.  UserInput is called every
 // millisecond by the main loop (and now and then by offline jobs that should
-// react to "quit"): when standard input has data it reads one line, appends
-// it to a queue of pending text with an '@' after it, and takes at most one
-// command from the front of the queue to the UCI or the console interpreter.
-// One line may carry several '@'-separated commands; they run one per call,
-// so a single call never does more than one command's work and the main
-// loop keeps its rhythm.  Every buffer here has a fixed size: a line longer
-// than a read keeps what one read holds and the rest of it is dropped (no
-// piece of a line is ever a command of its own), and text that would
-// overflow the queue is dropped whole command by whole command, never
+// react to "quit"): when a whole line of standard input waits it takes it,
+// appends it to a queue of pending text with an '@' after it, and takes at
+// most one command from the front of the queue to the UCI or the console
+// interpreter.  One line may carry several '@'-separated commands; they run
+// one per call, so a single call never does more than one command's work and
+// the main loop keeps its rhythm.
+//
+// Every buffer a line passes through (the read, the queue, the command, the
+// "position" parser) holds a whole line of kInputLineMax (1 MiB) characters,
+// so the move list of any game that can be played arrives whole.  A longer
+// line is refused whole with one line: no part of it runs, and when it was
+// a "position" line the interface's position is refused with it.  Text that
+// would overflow the queue (only lines of many '@'-separated commands sent
+// faster than they run) is dropped whole command by whole command, never
 // written past the end.
 #pragma once
 
 #include <cstddef>
 
-inline constexpr int kLineBufferSize = 5000;  // one read: at most 4998 characters
-inline constexpr int kLineReadSize = 4999;    // fgets size for 4998 characters
-inline constexpr int kQueueSize = 5000;       // the queue holds at most 4999 characters
-inline constexpr int kCommandSize = 5000;     // one command: at most 4999 characters
-inline constexpr int kTokenSize = 128;        // one word: at most 127 characters
+#include "platform/input_lines.h"
+
+inline constexpr int kLineBufferSize = kInputLineMax + 1;  // one line and its terminator
+inline constexpr int kQueueSize = kInputLineMax + 2;       // a whole line, its '@' and the terminator
+inline constexpr int kCommandSize = kInputLineMax + 1;     // one command and its terminator
+inline constexpr int kTokenSize = 128;                      // one word: at most 127 characters
 
 // Reads at most one line (when data waits), queues it, and executes at most
 // one queued command.
@@ -42,3 +48,6 @@ int TakeCommand(char* cmd);
 void ClearInputQueue();
 // Hands one command to the interpreter of the current protocol.
 void DispatchCommand(const char* cmd);
+// Refuses a line longer than kInputLineMax whose head is `head`, with one
+// line; a "position" line refuses the interface's position.
+void RefuseOverlongLine(const char* head);

@@ -119,6 +119,12 @@ void ContinueSelfPlay() {
 
 void Report() {
   SearchRecord& sd = SearchData;
+  // Stopped before the first iteration had a move: the first root move is
+  // the answer (the null move stays for a position without legal moves).
+  if (sd.pv[1] == 0 && sd.first_root_move != 0) {
+    sd.pv[1] = sd.first_root_move;
+    sd.pv[2] = 0;
+  }
   Collect();
   DisplaySearchInfo(0, 1, sd.best_depth, sd.best_score, sd.pv);
   if (PBlock.uci_mode)

@@ -82,43 +82,46 @@ int FirstSizeThatWorks(int wanted, int before, int least, Build build) {
 }
 
 // A size the machine cannot give keeps the engine alive on the old table
-// (or a smaller one, down to none: hashing off), and says so.
+// (or a smaller one, down to none: hashing off), and says so.  The reply
+// comes after the attempt and names the size in use.
 void SetHash(const char* value) {
-  const int mb = SetOptionInt("Hash", value, kHashMbMin, kHashMbMax);
-  Personality.Hash = static_cast<i16>(mb);
-  if (mb == SearchData.hash_mb) return;
-  AbandonSearch();
-  const int in_use = FirstSizeThatWorks(mb, SearchData.hash_mb, 0, [](int size) {
-    SearchData.hash_mb = static_cast<i16>(size);
-    return HashInit() != 0;
-  });
-  if (in_use < 0) FailAndExit(kExitRebuildFailure, "cannot allocate %d MB for the hash table", mb);
-  if (in_use == mb) return;
+  const int mb = static_cast<int>(Clamp(ReadInteger(value), kHashMbMin, kHashMbMax));
+  int in_use = mb;
+  if (mb != SearchData.hash_mb) {
+    AbandonSearch();
+    in_use = FirstSizeThatWorks(mb, SearchData.hash_mb, 0, [](int size) {
+      SearchData.hash_mb = static_cast<i16>(size);
+      return HashInit() != 0;
+    });
+    if (in_use < 0) FailAndExit(kExitRebuildFailure, "cannot allocate %d MB for the hash table", mb);
+    if (in_use != mb) ShowStatus("cannot allocate %d MB for the hash table, using %d MB", mb, in_use);
+  }
   Personality.Hash = static_cast<i16>(in_use);
-  ShowStatus("cannot allocate %d MB for the hash table, using %d MB", mb, in_use);
+  ShowMessageF("info string Hash set to %d", in_use);
 }
 
 // A pool the machine cannot start gives way to the old one (or a smaller
-// one, down to a single thread), and says so.
+// one, down to a single thread), and says so.  The reply comes after the
+// attempt and names the count in use.
 void SetThreads(const char* value) {
-  const int n = SetOptionInt("Threads", value, kThreadsMin, kThreadsMax);
-  if (n == SearchData.n_threads) {
-    Personality.Threads = static_cast<i16>(n);
-    return;
+  const int n = static_cast<int>(Clamp(ReadInteger(value), kThreadsMin, kThreadsMax));
+  int in_use = n;
+  if (n != SearchData.n_threads) {
+    const int before = SearchData.n_threads;
+    KillThreadPool(before);
+    bool failed = false;
+    in_use = FirstSizeThatWorks(n, before, kThreadsMin, [&failed](int size) {
+      SearchData.n_threads = static_cast<u8>(size);
+      if (CreateThreadPool(size) == 0) return true;
+      if (!failed) ShowMessage("error!");
+      failed = true;
+      return false;
+    });
+    if (in_use < 0) FailAndExit(kExitRebuildFailure, "cannot create the search threads");
+    if (in_use != n) ShowStatus("cannot start %d search threads, using %d", n, in_use);
   }
-  const int before = SearchData.n_threads;
-  KillThreadPool(before);
-  bool failed = false;
-  const int in_use = FirstSizeThatWorks(n, before, kThreadsMin, [&failed](int size) {
-    SearchData.n_threads = static_cast<u8>(size);
-    if (CreateThreadPool(size) == 0) return true;
-    if (!failed) ShowMessage("error!");
-    failed = true;
-    return false;
-  });
-  if (in_use < 0) FailAndExit(kExitRebuildFailure, "cannot create the search threads");
   Personality.Threads = static_cast<i16>(in_use);
-  if (in_use != n) ShowStatus("cannot start %d search threads, using %d", n, in_use);
+  ShowMessageF("info string Threads set to %d", in_use);
 }
 
 void SetLog(const char* value) {

@@ -32,6 +32,8 @@ constexpr double kNoTimeLimit = 10000000.0;
 constexpr long long kMaxNodeLimit = 1LL << 62;
 // Largest "movestogo" the time control keeps (its 16-bit count).
 constexpr long kMaxMovesToGo = INT16_MAX;
+// A command copied to the log as "CMD: ..." keeps at most 4999 characters.
+constexpr int kLogCommandSize = 5000;
 
 // Set when the last "position" named a placement that was refused: there is
 // no position of the interface's to search until the next one is accepted.
@@ -165,8 +167,11 @@ void SetGamePosition(const char* rest) {
 }
 
 // A "go" after a refused position: the position kept from before is not the
-// interface's, so nothing is searched and the answer is the null move.
+// interface's, so nothing is searched and the answer is the null move.  The
+// search this "go" abandoned gets no answer, as after any "go": a later
+// "stop" has nothing to report.
 void AnswerRefusedPosition() {
+  SearchData.mode = kModeIdle;
   ShowMessage("info string the last position was refused: no search until a position is accepted");
   ShowMessage("bestmove 0000");
 }
@@ -236,10 +241,16 @@ void Quit() {
 
 }  // namespace
 
+void RefuseUciPosition() {
+  AbandonSearch();
+  position_refused = true;
+}
+
 void ProcessUCI(const char* command) {
   if (command[0] == '\0' || command[0] == '\n') return;
   if (uci_debug) {
-    char note[kCommandSize + 8];
+    // The log keeps the head of a long command.
+    char note[kLogCommandSize];
     std::snprintf(note, sizeof note, "CMD: %s", command);
     LogLine(note);
   }

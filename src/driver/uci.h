@@ -19,5 +19,11 @@ inline constexpr char kEngineAuthor[] = "Dravenholt";
 // 1 while received commands are copied to the log as "CMD: ..."; on from the start.
 extern u8 uci_debug;
 
-// Carries out one command (at most 4999 characters, no line end).
+// Carries out one command (a whole input line at most, no line end).
 void ProcessUCI(const char* command);
+
+// A "position" line that could not be read (longer than any input line):
+// any running search is abandoned, as for every "position", and the
+// interface's position counts as refused, so the next "go" answers
+// "bestmove 0000" until a position is accepted.
+void RefuseUciPosition();

@@ -17,21 +17,25 @@ long long WallClockMs();
 // Sleeps about ms milliseconds.
 void SleepMs(int ms);
 
-// Makes standard input and output unbuffered (POSIX), so the readiness test
-// sees exactly the bytes that no read has consumed and every line leaves at
-// once.  The Windows build keeps the runtime's buffering and relies on the
-// flush after every protocol line.
+// Makes standard output unbuffered (POSIX), so every line leaves at once.
+// Standard input is read below in blocks straight from its descriptor, never
+// through the C library's stream.  The Windows build keeps the runtime's
+// buffering and relies on the flush after every protocol line.
 void PrepareStandardStreams();
 
-// 1 when standard input has a line waiting (POSIX: any data); never blocks.
-// `console` (1) asks the way a terminal answers (bytes pending), 0 the way a
-// pipe does; Windows tells a console from a pipe itself and reads what
-// waits into its own line buffer here.  A failed test counts as no data.
+// 1 when a whole line of standard input waits; never blocks.  It reads
+// only bytes that are known to wait (into the line assembler,
+// platform/input_lines.h), so a line that has not arrived whole yet waits
+// for the next call.  `console` (1) asks the way a terminal answers (bytes
+// pending), 0 the way a pipe does; Windows tells a console from a pipe
+// itself.  A failed test counts as no data.
 int InputAvailable(int console);
-// Reads one line of at most size - 1 characters (with its line feed when it
-// fits) into buf; a longer line arrives in several pieces.  Waits for a line
-// when none is waiting (the main loop asks InputAvailable first; the console
-// board editor waits on purpose).  0 at end of input or on a read error.
+// Takes one line, without its line feed, into buf (at most size - 1
+// characters and a terminator; a NUL byte of the line is kept as it came).
+// Waits for a line when none is waiting (the main loop asks InputAvailable
+// first; the console board editor waits on purpose).  kWholeLine, kCutLine
+// when the line was longer than kInputLineMax or than size - 1 (buf holds
+// its head, the rest of the line is dropped), or kNoLine (0) at end of input.
 int ReadInputLine(char* buf, int size);
 
 // The system timer resolution for the program's lifetime (Windows; nothing

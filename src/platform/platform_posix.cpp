@@ -1,6 +1,7 @@
 // POSIX implementation of the platform operations.
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/input_lines.h"
 #include "platform/large_pages.h"
 
 double MonotonicSeconds() {
@@ -95,27 +97,56 @@ void PrepareStandardStreams() {
   std::setvbuf(stdin, nullptr, _IONBF, 0);
 }
 
-int InputAvailable(int console) {
+// Standard input is read in blocks into one line assembler; the readiness
+// test reads only when bytes are known to wait, so it never blocks.
+namespace {
+
+LineAssembler input_lines;
+
+// Reads one block into the assembler, waiting for bytes when none wait.
+// End of input (or a read error) finishes an unfinished last line and gives
+// false; it is not final for a terminal (the user may type on after Ctrl-D),
+// and for a pipe the next read simply ends again.
+bool ReadBlock() {
+  static char block[kInputReadMax];
+  ssize_t got;
+  do {
+    got = read(STDIN_FILENO, block, sizeof block);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    input_lines.Finish();
+    return false;
+  }
+  input_lines.Feed(block, static_cast<int>(got));
+  return true;
+}
+
+bool BytesWaiting(int console) {
   if (console) {
     int waiting = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return 0;
-    return waiting > 0 ? 1 : 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return false;
+    return waiting > 0;
   }
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(STDIN_FILENO, &readable);
   timeval none{0, 0};
-  return select(STDIN_FILENO + 1, &readable, nullptr, nullptr, &none) > 0 ? 1 : 0;
+  return select(STDIN_FILENO + 1, &readable, nullptr, nullptr, &none) > 0;
+}
+
+}  // namespace
+
+int InputAvailable(int console) {
+  if (!input_lines.HasLine() && BytesWaiting(console)) ReadBlock();
+  return input_lines.HasLine() ? 1 : 0;
 }
 
 int ReadInputLine(char* buf, int size) {
-  if (size < 2) return 0;
-  if (std::fgets(buf, size, stdin)) return 1;
-  // End of input is not final for a terminal (the user may type on after
-  // Ctrl-D); for a pipe the next read simply ends again.
-  std::clearerr(stdin);
-  buf[0] = '\0';
-  return 0;
+  while (!input_lines.HasLine() && ReadBlock()) {
+  }
+  const int got = input_lines.TakeLine(buf, size);
+  if (got == kNoLine && size > 0) buf[0] = '\0';
+  return got;
 }
 
 const char* BeginTimerResolution() { return nullptr; }

@@ -6,13 +6,14 @@
 //   as usual; the main loop only takes finished lines and so never waits for
 //   a person in the middle of a line;
 // - a pipe that can be peeked (what a chess GUI gives): PeekNamedPipe tells
-//   whether bytes wait, and then one ReadFile takes up to 4999 of them;
+//   whether bytes wait, and then one ReadFile takes a block of them;
 // - anything else (a file redirected to the program, or a pipe that cannot
 //   be peeked, as under some compatibility layers): read as a stream by the
 //   same reader thread, since a plain read could wait for the next line.
 // Every kind feeds one line assembler, which hands out one complete line at
-// a time: the main loop reads one line per call as on Linux, and lines that
-// arrived together wait there for the board editor's own reads.
+// a time under the same rules as on Linux (platform/input_lines.h): the
+// main loop reads one line per call, lines that arrived together wait there
+// for the board editor's own reads, and an overlong line is cut whole.
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -30,7 +31,7 @@
 
 #include "platform/large_pages.h"
 #include "platform/numa_nodes.h"
-#include "platform/pipe_lines.h"
+#include "platform/input_lines.h"
 
 double MonotonicSeconds() {
   static const double ticks_per_second = [] {
@@ -134,7 +135,7 @@ class BlockReader {
     }
   }
 
-  // Moves a waiting block into out (kPipeReadMax bytes) and returns its
+  // Moves a waiting block into out (kInputReadMax bytes) and returns its
   // size; 0 when none waits (with `wait`, only once the input has ended).
   int Take(char* out, bool wait) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -155,10 +156,10 @@ class BlockReader {
 
  private:
   void Run(HANDLE handle, bool console) {
-    char buf[kPipeReadMax];
+    static char buf[kInputReadMax];  // the one reader thread's
     for (;;) {
       DWORD got = 0;
-      if (!ReadFile(handle, buf, kPipeReadMax, &got, nullptr) || got == 0) {
+      if (!ReadFile(handle, buf, kInputReadMax, &got, nullptr) || got == 0) {
         // The end of a pipe or a file is final; the console only reports a
         // moment without input (Ctrl-Z), so it is asked again.
         if (console) {
@@ -180,7 +181,7 @@ class BlockReader {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  char block_[kPipeReadMax];
+  char block_[kInputReadMax];
   int size_ = 0;
   bool ended_ = false;
 };
@@ -217,7 +218,7 @@ void EndOfInput() {
   pipe_line.Finish();
 }
 
-// Up to kPipeReadMax bytes from a pipe; without `wait`, only when bytes are
+// Up to kInputReadMax bytes from a pipe; without `wait`, only when bytes are
 // waiting.  0 when nothing was read.
 int ReadPipe(char* block, bool wait) {
   HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
@@ -230,7 +231,7 @@ int ReadPipe(char* block, bool wait) {
     if (waiting == 0) return 0;
   }
   DWORD got = 0;
-  if (!ReadFile(handle, block, kPipeReadMax, &got, nullptr) || got == 0) {
+  if (!ReadFile(handle, block, kInputReadMax, &got, nullptr) || got == 0) {
     EndOfInput();
     return 0;
   }
@@ -241,7 +242,7 @@ int ReadPipe(char* block, bool wait) {
 void ReadBlock(bool wait) {
   if (input_kind == InputKind::kUnknown) StartInput();
   if (input_ended) return;
-  char block[kPipeReadMax];
+  static char block[kInputReadMax];
   int n = 0;
   if (input_kind == InputKind::kPeekablePipe) {
     n = ReadPipe(block, wait);
@@ -261,9 +262,9 @@ int InputAvailable(int /*console: told by the handle itself*/) {
 
 int ReadInputLine(char* buf, int size) {
   while (!pipe_line.HasLine() && !input_ended) ReadBlock(true);
-  if (pipe_line.TakeLine(buf, size)) return 1;
-  if (size > 0) buf[0] = '\0';
-  return 0;
+  const int got = pipe_line.TakeLine(buf, size);
+  if (got == kNoLine && size > 0) buf[0] = '\0';
+  return got;
 }
 
 // ---------------------------------------------------------------------------

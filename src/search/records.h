@@ -135,6 +135,9 @@ struct SearchRecord {
   Relaxed<i8> best_depth;
   Relaxed<i16> best_score;
   Relaxed<u16> pv[kMaxPly];
+  // Thread 0's first root move, in the order it searches them: the answer of
+  // a search stopped before its first iteration has published a move.
+  Relaxed<u16> first_root_move;
   Relaxed<i16> root_eval;
   Relaxed<i8> bestchange_depth;
   Relaxed<u8> single_reply;

@@ -76,6 +76,14 @@ void KeepLegalRootMoves(Position* pos, ThreadRecord* rec) {
   EndPlyList(&rec->ply[1], out);
 }
 
+// The move the first iteration searches first: the best-ordered one.
+Move FirstRootMove(const ThreadRecord* rec) {
+  const MoveEntry* first = rec->ply[1].list_start;
+  for (const MoveEntry* e = first; e->move != kEndOfList; ++e)
+    if (e->score > first->score) first = e;
+  return first->move;
+}
+
 int RootListSize(const ThreadRecord* rec) {
   int n = 0;
   for (const MoveEntry* e = rec->ply[1].list_start; e->move != kEndOfList; ++e) ++n;
@@ -346,7 +354,12 @@ void ThreadSearch(ThreadRecord* rec) {
   }
 
   PrescoreAll(pos, rec->ply[1].list_start);
-  if (lead && RootListSize(rec) == 1) sd.single_reply = 1;
+  if (lead) {
+    // A "stop" may come before the first iteration has a move: the position
+    // has legal moves, so the answer is never the null move.
+    sd.first_root_move = FirstRootMove(rec);
+    if (RootListSize(rec) == 1) sd.single_reply = 1;
+  }
 
   if (lead) {
     if (ProbeRootTablebases(pos, rec)) return;

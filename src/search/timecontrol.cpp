@@ -135,6 +135,7 @@ void PrepareNewSearch() {
   sd.bestchange_depth = 0;
   sd.single_reply = 0;
   sd.pv[1] = 0;
+  sd.first_root_move = 0;
   // A search that ends before its root probe must not show the previous
   // search's tablebase result.
   sd.root_wdl = -1;
@@ -172,10 +173,11 @@ constexpr double kStopFloor = 0.015;
 // the loop's reaction to the stop, and printing the answer.
 constexpr double kEngineLag = 0.005;
 
-// Seconds after the start by which a timed search must have stopped.
+// Seconds after the start by which a timed search must have stopped: the
+// clock the interface sent already holds this move's increment.
 double HardTimeLimit() {
   const SearchRecord& sd = SearchData;
-  return sd.time_left[CTD->pos.stm] + sd.increment - sd.move_overhead - kEngineLag;
+  return sd.time_left[CTD->pos.stm] - sd.move_overhead - kEngineLag;
 }
 
 }  // namespace

@@ -25,13 +25,17 @@
 // with the default overhead this settles the clock near 0.4 s: below it the
 // moves are answered at once and the increment refills the clock.
 //
-// The hard bound.  The interface loses the game when the answer arrives
-// after the clock plus this move's increment, by its own measure, and
-// "MoveOverhead" is the user's allowance for what lies outside the engine
-// (pipes, the interface's timing).  So a timed search with a move to play
-// stops once elapsed reaches
+// The hard bound.  Match managers (cutechess-cli, fastchess and the GUIs
+// that work like them) start a clock at base + increment, add the increment
+// after each move, and send a "wtime"/"btime" that already holds this
+// move's increment; a move that takes longer than that clock (plus a small
+// margin of the manager's) loses on time.  So the clock the interface sends
+// is the whole budget of this move, and the increment must not be counted a
+// second time.  "MoveOverhead" is the user's allowance for what lies outside
+// the engine (pipes, the interface's timing).  A timed search with a move to
+// play stops once elapsed reaches
 //
-//     clock + increment - MoveOverhead - 5 ms,
+//     clock - MoveOverhead - 5 ms,
 //
 // in any iteration.  The 5 ms are the engine's own lag that `elapsed` does not
 // see: the "go" line waits up to one 1 ms pass of the main loop to be read and
@@ -41,12 +45,14 @@
 // steps (a helper waiting for the second iteration or not yet woken, the
 // speed throttle), and the loop sees the idle pool and prints at its next
 // pass.  The normal rules stop by target + extension - overhead, at most
-// 0.9 of the clock less five move overheads, which lies below the bound
-// whenever "MoveOverhead" is 1 ms or more, so where there is time to spare
-// the bound never acts.  It does not apply to a fixed time per move, depth,
-// node or infinite searches, nor while pondering (after "ponderhit" elapsed
-// counts from the ponder start, which only makes it earlier).
-//
+// 0.9 of the clock less five move overheads (the target is capped at 0.65 of
+// the clock less five overheads, the extensions at a quarter of what is
+// left), which lies below the bound whenever "MoveOverhead" is 1 ms or more,
+// so where there is time to spare the bound never acts.  It does not apply
+// to a fixed time per move, depth, node or infinite searches, nor while
+// pondering (after "ponderhit" elapsed counts from the ponder start, which
+// only makes it earlier).
+
 // Several threads.  The check runs on the interface thread, but the answer
 // waits until every thread is idle.  A helper sees the stop byte at its next
 // node, or at its next look where it sleeps in 1 ms steps (idle before it is

@@ -1,12 +1,8 @@
 #include "search/transposition.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
@@ -46,13 +42,7 @@ TableBlock block;
 
 constexpr std::size_t kSpare = 16;  // slots behind the last bucket base
 
-// A full clear of a large table is first-touch page faults and memory
-// bandwidth, which several processors share well: it is split into as many
-// slices as the machine has processors, each at least this large.
-constexpr std::size_t kMinClearSliceBytes = std::size_t{4} << 20;
-
-// Slices of the clear in progress.  Pool thread i zeroes slice i; the slices
-// beyond the pool go to temporary helper threads and the caller.  Written
+// Slices of the clear in progress: pool thread i zeroes slice i.  Written
 // before the hand-over, so every worker reads the value of its own clear.
 int clear_slices = 1;
 
@@ -81,32 +71,6 @@ void ZeroSlots(std::size_t from, std::size_t to) {
   if (to > from) std::memset(static_cast<void*>(hashtable + from), 0, (to - from) * sizeof(HashSlot));
 }
 
-// Workers of a full clear: every pool thread, and for a large block as many
-// as the machine has processors.
-int ClearWorkers(int pool) {
-  const std::size_t bytes = SlotCount() * sizeof(HashSlot);
-  const std::size_t by_size = std::max<std::size_t>(1, bytes / kMinClearSliceBytes);
-  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  return std::max(pool, static_cast<int>(std::min(by_size, processors)));
-}
-
-// Zeroes slices first .. clear_slices - 1: the last one in the caller, the
-// others in temporary threads (in the caller too when no thread can be had).
-void ClearSlicesOutsidePool(int first) {
-  if (first >= clear_slices) return;  // the pool has a slice for each worker
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(clear_slices - 1 - first));
-  for (int i = first; i < clear_slices - 1; ++i) {
-    try {
-      helpers.emplace_back(HashClearSlice, i);
-    } catch (const std::system_error&) {
-      HashClearSlice(i);
-    }
-  }
-  HashClearSlice(clear_slices - 1);
-  for (std::thread& t : helpers) t.join();
-}
-
 // Clears the block under the rules of HashClear; false when it was skipped.
 bool ClearTable() {
   if (!SearchData.use_hash || !hashtable) return false;
@@ -116,13 +80,14 @@ bool ClearTable() {
     return false;
   }
   if (ThreadsAreBusy()) return false;
-  clear_slices = ClearWorkers(n);
-  if (clear_slices == 1) {
+  // The pool is the engine's share of the machine ("Threads"): a clear uses
+  // no more threads than a search does.
+  clear_slices = n;
+  if (n == 1) {
     ZeroSlots(0, SlotCount());
   } else {
     for (int i = 0; i < n; ++i)
       if (ThreadData[i]) ThreadData[i]->thread_state.store(kThreadClear, std::memory_order_release);
-    ClearSlicesOutsidePool(n);
     while (ThreadsAreBusy()) SleepMs(1);
   }
   SearchData.hashfull = 0;

@@ -71,10 +71,9 @@ int HashInit();
 // Releases the block (program exit).
 void HashFree();
 // Zeroes the table unless hashing is off, there is no block or a search
-// thread is busy; every pool thread clears a slice of its own, and a large
-// table is shared out further, to as many threads as the machine has
-// processors (temporary helpers and the caller).  True when the table was
-// cleared.
+// thread is busy; with one thread the caller clears it, with more every pool
+// thread clears a slice of its own (never more threads than "Threads", the
+// engine's share of the machine).  True when the table was cleared.
 bool HashClear();
 // Zeroes slice i of the clear in progress (the work of pool thread i).
 void HashClearSlice(int i);

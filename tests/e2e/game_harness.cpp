@@ -79,7 +79,9 @@ GameOutcome PlayGame(const GameConfig& c) {
   Referee ref;
   for (const auto& m : c.opening)
     if (!ref.Play(m)) out.failures.push_back("opening move " + m + " is illegal");
-  double clock[2] = {c.base_seconds, c.base_seconds};
+  // As cutechess-cli and fastchess keep it: each clock starts at base +
+  // increment, and the clock sent with "go" already holds this move's increment.
+  double clock[2] = {c.base_seconds + c.increment, c.base_seconds + c.increment};
   std::string last_move = c.opening.empty() ? "" : c.opening.back();
 
   while (out.failures.empty()) {
@@ -115,7 +117,7 @@ GameOutcome PlayGame(const GameConfig& c) {
       out.failures.push_back("no bestmove at ply " + std::to_string(ref.Plies()));
       break;
     }
-    const double budget = clock[side] + c.increment;
+    const double budget = clock[side];
     if (used / budget > out.longest.share) out.longest = {used / budget, used, budget, EngineTime(r), ref.Plies()};
     clock[side] = budget - used;
     if (clock[side] < -c.slack) {
@@ -133,6 +135,7 @@ GameOutcome PlayGame(const GameConfig& c) {
       break;
     }
     last_move = r.move;
+    clock[side] += c.increment;  // added once the move is in time
 
     // Ponder on the expected reply, as a GUI does with pondering on.
     if (c.ponder && !r.ponder.empty() && ref.Result().empty() && ref.Parse(r.ponder)) {

@@ -30,9 +30,9 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
   ASSERT_TRUE(found);
   const std::vector<std::string> want = {
       "info string loading parameters from engine.cfg",
-      "info string Hash set to 16",
       "info string allocated 16 Mbytes for hash table",
       "",
+      "info string Hash set to 16",
       "info string Threads set to 2",
       "info string Selectivity set to 150",
       "info string OwnBook_File set to 'book.bin'",

@@ -1,6 +1,7 @@
 // The UCI handshake, the option listing and the option setter, as a GUI sees them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -138,18 +139,21 @@ TEST(SetOption, RepliesAndClamps) {
   for (const auto& c : cases) {
     auto lines = Exchange(*e, {c.command});
     if (c.reply[0]) {
+      // The reply comes once (after the table's own line when "Hash" allocates).
       ASSERT_FALSE(lines.empty()) << c.command;
-      EXPECT_EQ(lines.front(), c.reply) << c.command;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), c.reply), 1) << c.command;
     } else {
       EXPECT_TRUE(lines.empty()) << c.command << " printed " << lines.front();
     }
   }
 
-  // A new size reallocates once: its reply, then the table's own line.
+  // A new size reallocates once: the table's own line, then the reply that
+  // names the size in use.
   auto lines = Exchange(*e, {"setoption name Hash value 4"});
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "info string Hash set to 4");
-  EXPECT_EQ(lines[1], "info string allocated 4 Mbytes for hash table");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "info string allocated 4 Mbytes for hash table");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "info string Hash set to 4");
 
   // A long path is cut to 143 characters.
   const std::string long_path(300, 'p');

@@ -1,8 +1,8 @@
 // One command line through the input queue and the interpreters, once in UCI
 // mode and once in console mode.
 //
-// The input's first line is the line as one read delivers it (at most 4998
-// characters; it may hold several '@'-separated commands); what follows it
+// The input's first line is the line as one read delivers it (at most
+// kInputLineMax characters; it may hold several '@'-separated commands); what follows it
 // is standard input for the commands that read it themselves (the console
 // board editor).  The commands are taken from the queue one by one, as the
 // main loop's UserInput takes them, and handed to the interpreter of the
@@ -36,10 +36,11 @@
 #include "driver/input.h"
 #include "driver/program_state.h"
 #include "fuzz_support.h"
+#include "platform/platform.h"
 
 namespace {
 
-constexpr int kMaxRead = kLineReadSize - 1;     // what one read of a line delivers
+constexpr int kMaxRead = kInputLineMax;          // what one read of a line delivers
 constexpr std::size_t kMaxStandardInput = 60000;  // fits a pipe without blocking
 
 // Makes `text` the whole of standard input.
@@ -85,9 +86,12 @@ void RunLine(const std::string& line, std::string_view standard_input, int uci_m
   PBlock.uci_mode = static_cast<i16>(uci_mode);
   FeedStandardInput(standard_input);
   QueueInput(line.c_str());
-  char cmd[kCommandSize];
+  static char cmd[kCommandSize];
   while (TakeCommand(cmd))
     if (Runs(cmd)) DispatchCommand(cmd);
+  // Lines the commands left unread go now, so the next input starts afresh.
+  while (ReadInputLine(cmd, kCommandSize)) {
+  }
 
   const char* where = uci_mode ? "after a UCI line" : "after a console line";
   CheckGameRecord(CTD, where);

@@ -29,6 +29,8 @@ class EngineProcess {
   EngineProcess& operator=(const EngineProcess&) = delete;
 
   bool Running() const { return pid_ > 0 && !exited_; }
+  // The engine's process id (to look at it from outside, in /proc).
+  pid_t Pid() const { return pid_; }
   // Working directory of the engine.
   const std::string& Dir() const { return dir_; }
 

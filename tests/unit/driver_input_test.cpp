@@ -10,7 +10,7 @@ using InputQueue = DriverTest;
 
 std::vector<std::string> Drain() {
   std::vector<std::string> cmds;
-  char cmd[kCommandSize];
+  static char cmd[kCommandSize];
   while (TakeCommand(cmd)) cmds.emplace_back(cmd);
   return cmds;
 }
@@ -30,7 +30,7 @@ TEST_F(InputQueue, LinesBecomeCommands) {
       // Text after a carriage return or a NUL in the same read is not a command.
       {{"stop\rgarbage\n"}, {"stop"}},
       {{std::string("ab\0cd\n", 6)}, {"ab"}},
-      // A piece of a longer line (no line end) is a command of its own.
+      // Each line is a command of its own, with or without its line end.
       {{"position startpos mov", "es e2e4\n"}, {"position startpos mov", "es e2e4"}},
       {{"@@\n"}, {"", "", ""}},
   };
@@ -43,7 +43,7 @@ TEST_F(InputQueue, LinesBecomeCommands) {
 
 TEST_F(InputQueue, CommandsLeaveOnePerCall) {
   QueueInput("isready@position startpos@go depth 1\n");
-  char cmd[kCommandSize];
+  static char cmd[kCommandSize];
   ASSERT_TRUE(TakeCommand(cmd));
   EXPECT_STREQ(cmd, "isready");
   QueueInput("stop\n");  // later lines wait behind the queued commands
@@ -57,20 +57,22 @@ TEST_F(InputQueue, CommandsLeaveOnePerCall) {
 }
 
 TEST_F(InputQueue, NeverOverflowsAndKeepsOnlyWholeCommands) {
-  // 4999 characters fit exactly: one read of 4998 and its '@'.
-  const std::string longest(4998, 'x');
+  // The longest line and its '@' fit exactly.
+  const std::string longest(kInputLineMax, 'x');
   QueueInput(longest.c_str());
   // The queue is full: a further line is dropped with one line, not cut.
   std::vector<std::string> printed = Printed([] { QueueInput("isready\n"); });
   EXPECT_EQ(printed.size(), 1u);
-  EXPECT_EQ(Drain(), std::vector<std::string>{longest});
+  const std::vector<std::string> first = Drain();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0] == longest);
 
-  // With part of the room used, the whole commands that fit are kept.
-  const std::string filler(4000, 'f');
+  // With all but 1000 characters of the room used, the whole commands that fit are kept.
+  const std::string filler(kInputLineMax - 1000, 'f');
   QueueInput(filler.c_str());
   const std::string line = "isready@" + std::string(900, 'y') + "@" + std::string(900, 'z') + "\n";
   Printed([&] { QueueInput(line.c_str()); });
-  EXPECT_EQ(Drain(), (std::vector<std::string>{filler, "isready", std::string(900, 'y')}));
+  EXPECT_TRUE(Drain() == (std::vector<std::string>{filler, "isready", std::string(900, 'y')}));
 }
 
 TEST_F(InputQueue, GetTokenReadsOneBoundedWord) {

@@ -150,7 +150,9 @@ TEST_F(SearchTime, TimeCheckStopsAtTheRightMoment) {
 // Late in a long game at 1 s + 10 ms the clock drained by the floor of the
 // normal rules (second iteration and 15 ms) until the game was lost on time.
 // At a low clock any move in hand may be played at once, and no timed search
-// runs past clock + increment - overhead - 5 ms; elsewhere nothing changes.
+// runs past clock - overhead - 5 ms: the clock an interface sends already
+// holds this move's increment, so the increment never widens the bound.
+// Elsewhere nothing changes.
 TEST_F(SearchTime, StopDecisionAtLowClocks) {
   struct Case {
     const char* what;
@@ -169,10 +171,15 @@ TEST_F(SearchTime, StopDecisionAtLowClocks) {
       {"no overhead, 100 ms + 10 ms: at the target", 0, 0.100, 0.01, 0, 0.013, 1, true, false, true},
       {"600 ms + 10 ms: time to spare, the floor holds", 0, 0.600, 0.01, 50, 0.010, 5, true, false, false},
       {"600 ms + 10 ms: stops at the floor", 0, 0.600, 0.01, 50, 0.015, 2, true, false, true},
-      {"600 ms + 10 ms: first iteration, bound not reached", 0, 0.600, 0.01, 50, 0.500, 1, true, false, false},
-      {"600 ms + 10 ms: first iteration at the bound", 0, 0.600, 0.01, 50, 0.560, 1, true, false, true},
-      {"2 s + 100 ms: first iteration below the bound", 0, 2.0, 0.1, 50, 2.040, 1, true, false, false},
-      {"2 s + 100 ms: first iteration at the bound", 0, 2.0, 0.1, 50, 2.050, 1, true, false, true},
+      {"600 ms + 10 ms: first iteration, bound not reached", 0, 0.600, 0.01, 50, 0.544, 1, true, false, false},
+      {"600 ms + 10 ms: first iteration at the bound", 0, 0.600, 0.01, 50, 0.546, 1, true, false, true},
+      {"2 s + 100 ms: first iteration below the bound", 0, 2.0, 0.1, 50, 1.944, 1, true, false, false},
+      {"2 s + 100 ms: first iteration at the bound", 0, 2.0, 0.1, 50, 1.946, 1, true, false, true},
+      {"2 s + 100 ms: within clock + increment, past the bound", 0, 2.0, 0.1, 50, 2.040, 1, true, false, true},
+      {"2 s + 1 s: the increment is inside the clock", 0, 2.0, 1.0, 50, 1.946, 1, true, false, true},
+      {"2 s + 100 ms, 10 ms overhead: below the bound", 0, 2.0, 0.1, 10, 1.984, 1, true, false, false},
+      {"2 s + 100 ms, 10 ms overhead: at the bound", 0, 2.0, 0.1, 10, 1.986, 1, true, false, true},
+      {"2 s + 100 ms: past the bound without a move", 0, 2.0, 0.1, 50, 1.990, 1, false, false, false},
       {"fixed 5 ms a move: first iteration is never cut", 1, 0.005, 0, 50, 0.020, 1, true, false, false},
       {"fixed 5 ms a move: the floor holds", 1, 0.005, 0, 50, 0.010, 3, true, false, false},
       {"fixed 5 ms a move: stops at the floor", 1, 0.005, 0, 50, 0.015, 3, true, false, true},

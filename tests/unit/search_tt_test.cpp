@@ -199,13 +199,13 @@ TEST_F(TranspositionTest, TornAndForeignEntriesAreRefused) {
   EXPECT_EQ(Probe(pos).depth, 5);
 }
 
-TEST_F(TranspositionTest, PoolAndHelpersClearEveryEntryAndNothingWhileBusy) {
+TEST_F(TranspositionTest, PoolClearsEveryEntryAndNothingWhileBusy) {
   struct Case {
     int pool;
     int mb;
   };
-  // (65536 + 16) / 3 leaves a remainder for the last pool thread; a large
-  // table is shared with temporary helpers and the caller as well.
+  // (65536 + 16) / 3 leaves a remainder for the last pool thread; a single
+  // thread's table is cleared by the caller.
   const Case cases[] = {{3, 1}, {1, 32}, {3, 32}};
   for (const Case& c : cases) {
     ResizePool(c.pool);
