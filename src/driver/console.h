@@ -6,5 +6,5 @@
 // reports them.
 #pragma once
 
-// Carries out one console command (at most 4999 characters, no line end).
+// Carries out one console command (a whole input line at most, no line end).
 void ProcessConsole(const char* command);
