@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::size_t kCommentRoom = 3999;     // comment text kept per move
 constexpr std::size_t kCommentExamined = 511;  // of which the score reader looks at
-constexpr std::size_t kEpdTextRoom = 63;       // "... bm Nf3;" texts: 62 characters
 
 i16 ClampScore(long long v) { return static_cast<i16>(std::clamp<long long>(v, -32768, 32767)); }
 
@@ -47,11 +46,10 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // Four FEN fields of the game position.
 void GameEpd(char* buf) { MakeEPD(&CTD->pos, buf); }
 
-// "<fen> <opcode> <move>;" cut to 62 characters (out: kEpdTextRoom bytes).
-void EpdText(char* out, const char* fen, const char* opcode, const char* move) {
-  char full[192];
-  std::snprintf(full, sizeof full, "%s %s %s;", fen, opcode, move);
-  CopyTruncated(out, kEpdTextRoom, full);
+// The whole record "<fen> <opcode> <move>;": a test position that reads
+// back with its move.
+std::string EpdText(const char* fen, const char* opcode, const char* move) {
+  return std::string(fen) + " " + opcode + " " + move + ";";
 }
 
 // Mode 1: the annotated listing; moves whose opponent's score jumps after
@@ -73,15 +71,15 @@ void WriteListing(std::FILE* out, std::FILE* second_out, const PgnMove* moves, i
     const int score = moves[i].score;
     const int shown = i % 2 ? -score : score;
 
-    char comment[256] = "";
-    char text[kEpdTextRoom];
+    std::string comment;
     if (score >= -9999) {
-      std::snprintf(comment, sizeof comment, "%6.2f", shown * 0.01);
+      char shown_text[32];
+      std::snprintf(shown_text, sizeof shown_text, "%6.2f", shown * 0.01);
+      comment = shown_text;
       if (marked) {
-        EpdText(text, fen, "bm", moves[i].text);
-        std::strcat(comment, " ! ");
-        std::strcat(comment, text);
-        std::fprintf(second_out, "%s\n", text);
+        const std::string text = EpdText(fen, "bm", moves[i].text);
+        comment += " ! " + text;
+        std::fprintf(second_out, "%s\n", text.c_str());
       }
     }
     bool bad = false;
@@ -93,13 +91,9 @@ void WriteListing(std::FILE* out, std::FILE* second_out, const PgnMove* moves, i
         bad = moves[i + 1].score - p > d + 30 && moves[i + 3].score - p > d + 30 && q - p > d + 50;
       }
     }
-    if (bad) {
-      EpdText(text, fen, "am", moves[i].text);
-      std::strcat(comment, " ? ");
-      std::strcat(comment, text);
-    }
+    if (bad) comment += " ? " + EpdText(fen, "am", moves[i].text);
     marked = bad;
-    std::fprintf(out, "%s %-6s  {%s}\n", prefix, moves[i].text, comment);
+    std::fprintf(out, "%s %-6s  {%s}\n", prefix, moves[i].text, comment.c_str());
     MakeMove(pos, move);
   }
   std::fputs("\n", out);

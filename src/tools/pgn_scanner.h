@@ -42,6 +42,9 @@ i16 CommentScore(const char* comment, bool black_moved);
 // Replays one game and writes its lines by mode to `main_out` (and, in mode
 // 1, refutations to `second_out`); *positions is set to the number of EPD
 // lines written (0 in mode 1).  result: 0 White won, 1 Black won, 2 other.
+// The refutation records ("<fen> bm <move>;", "<fen> am <move>;") are
+// written whole, in "tmpX.epd" and in the listing's comments alike, so that
+// each reads back as a test position.
 void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* moves, int count, int mode,
                  int result, int* positions);
 
