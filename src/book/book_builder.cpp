@@ -253,11 +253,8 @@ int key_compare(const BookEntry& a, const BookEntry& b) {
 
 int PG_CreateBook() {
   const char* pgn = PBlock.pgn_file;
-  FileHandle in(std::fopen(pgn, "r"));
-  if (!in) {
-    ShowMessageF("cannot open PGN file %s", pgn);
-    return 1;
-  }
+  FileHandle in = OpenInputFile(pgn, "PGN");
+  if (!in) return 1;
   ShowMessageF(" Creating file %s from games in %s", kBookFileName, pgn);
 
   NodeTable table;
@@ -273,24 +270,19 @@ int PG_CreateBook() {
       return 1;
     }
   }
-  if (std::ferror(in.get())) {
-    ShowMessageF("cannot read PGN file %s", pgn);
-    return 1;
-  }
+  if (InputFailed(in.get(), pgn, "PGN")) return 1;
   in.reset();
 
   std::printf("\nwriting book file ...\n");
   std::fflush(stdout);
+  // A link in the book's place is removed, not followed.
   std::remove(kBookFileName);
-  FileHandle out(CreateFileNoFollow(kBookFileName));
-  bool written = out && WriteBook(table, out.get());
-  if (out && std::fclose(out.release()) != 0) written = false;
+  OutputFile out(kBookFileName, CreateFileNoFollow(kBookFileName));
+  if (out) WriteBook(table, out.get());  // a failed write is said by the close
+  const bool written = out.Close();
   std::printf("\nngames= %d, nmoves= %d\n", reader.Games(), table.Count());
   std::fflush(stdout);
-  if (!written) {
-    ShowMessageF("cannot write %s", kBookFileName);
-    return 1;
-  }
+  if (!written) return 1;
   std::printf("done\n\n");
   std::fflush(stdout);
   return 0;

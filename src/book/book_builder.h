@@ -37,6 +37,7 @@ struct BookNode {
 int key_compare(const BookEntry& a, const BookEntry& b);
 
 // Builds the book from PBlock.pgn_file; returns the process exit code (0 when
-// the book was written, 1 when the PGN file could not be read or the book
-// could not be written).
+// the book was written, 1 when the PGN file could not be opened or read or
+// the book could not be written, each said on one line with the system's
+// reason).
 int PG_CreateBook();

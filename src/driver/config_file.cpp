@@ -1,5 +1,6 @@
 #include "driver/config_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,24 @@ bool BeingLoaded(const char* path) {
     if (std::filesystem::equivalent(loading[i], path, error)) return true;
   }
   return false;
+}
+
+// Opens the file for reading when it is a regular file.  One that cannot
+// be opened, and a device, a pipe or a folder (whose reading would never
+// end, wait for a writer, or fail), is said on one line and not read.
+FileHandle OpenConfigFile(const char* path) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  if (type != std::filesystem::file_type::regular) {
+    if (error)
+      ShowStatus("cannot open configuration file %s: %s", path, error.message().c_str());
+    else
+      ShowStatus("cannot open configuration file %s: not a regular file", path);
+    return nullptr;
+  }
+  FileHandle file(std::fopen(path, "r"));
+  if (!file) ShowStatus("cannot open configuration file %s: %s", path, std::strerror(errno));
+  return file;
 }
 
 // Applies one line as read (at most 254 characters); skips what is no option.
@@ -64,7 +83,8 @@ int LoadConfigFile() {
     ShowStatus("configuration file %s is being loaded already: not loaded again", Personality.ConfigFilePath);
     return 0;
   }
-  FileHandle file(std::fopen(Personality.ConfigFilePath, "r"));
+  if (IsEmptyPath(Personality.ConfigFilePath)) return 0;
+  FileHandle file = OpenConfigFile(Personality.ConfigFilePath);
   if (!file) return 0;
   ShowMessageF("info string loading parameters from %s", Personality.ConfigFilePath);
 

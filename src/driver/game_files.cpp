@@ -158,6 +158,7 @@ void FindTestRecord(const char* id, char* record) {
     CopyTruncated(record, kRecordSize, text);
     return;
   }
+  InputFailed(file.get(), kTestFile, "EPD");
 }
 
 }  // namespace
@@ -183,6 +184,7 @@ void LoadGame(const char* file, const char* selector) {
     StopSearchForChange();
     SetPosition(&CTD->pos, fen_opn);
     ReplayGame(in.get(), selector);
+    InputFailed(in.get(), file, "PGN");
     // Nothing lies beyond the loaded moves for "]" and "jump".
     CTD->undo[CTD->game_ply].move = kNullMove;
     ShowBoard(&CTD->pos);
@@ -191,7 +193,7 @@ void LoadGame(const char* file, const char* selector) {
 }
 
 void SaveGame() {
-  FileHandle out = OpenOutputFile(kSavedGamesFile, "a");
+  OutputFile out(kSavedGamesFile, "a");
   if (!out) return;
   ThreadRecordPtr copy = CopyGameRecord();
   if (!copy) return;
@@ -199,18 +201,18 @@ void SaveGame() {
   const int n = copy->game_ply;
   while (copy->game_ply > 0) UnmakeMove(pos);
 
-  std::FILE* f = out.get();
-  std::fputs("[Event \"Unknown\"]\n", f);
+  out.Print("[Event \"Unknown\"]\n");
   char start[128];
   MakeEPD(pos, start);
-  if (std::strcmp(start, fen_opn) != 0) std::fprintf(f, "[SetUp \"1\"]\n[FEN \"%s %d 1\"]\n", start, pos->cnt50);
+  if (std::strcmp(start, fen_opn) != 0) out.Print("[SetUp \"1\"]\n[FEN \"%s %d 1\"]\n", start, pos->cnt50);
   for (int i = 0; i < n; ++i) {
     const Move move = copy->undo[copy->game_ply].move;
     char s[4][16];
     GenMoveStrings(pos, move, s[0], s[1], s[2], s[3]);
-    std::fprintf(f, "%s ", s[1]);
+    out.Print("%s ", s[1]);
     MakeMove(pos, move);
-    if ((i + 1) % kMovesPerSavedLine == 0) std::fputc('\n', f);
+    if ((i + 1) % kMovesPerSavedLine == 0) out.Print("\n");
   }
-  std::fputs("\n\n", f);
+  out.Print("\n\n");
+  out.Close();
 }

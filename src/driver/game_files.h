@@ -11,7 +11,8 @@
 // are not understood.  The writer produces the same plain form: an Event
 // tag, SetUp and FEN tags when the game did not start from the standard
 // position, and the moves in short algebraic form.  A file that cannot be
-// opened or written is said on one line, and the position stays as it was.
+// opened, read or written is said on one line; one that cannot be opened or
+// read from its start leaves the position as it was.
 #pragma once
 
 inline constexpr char kSavedGamesFile[] = "tmp.pgn";
@@ -25,5 +26,6 @@ void LoadGame(const char* file, const char* selector);
 // stays), then clears the transposition table.
 void LoadTestPosition(const char* id);
 // Appends the game from its first position to "tmp.pgn"; the game record
-// is not changed.
+// is not changed.  A file that cannot be opened or written is said on one
+// line ("cannot write tmp.pgn: <reason>").
 void SaveGame();

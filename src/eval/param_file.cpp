@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "eval/params.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ void ApplyLine(const char* line) {
 }  // namespace
 
 void LoadEvalParams() {
+  // Only a regular file is read: a device in its place (a link to /dev/full
+  // or /dev/zero) would give bytes without end, and the engine would hang.
+  if (RegularFileSize("params.txt") < 0) return;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen("params.txt", "r"));
   if (!f) return;
   char line[kLineRoom + 1];

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 // Applies "params.txt" in the working directory to the parameter table, if
-// the file exists; the last step of EvalInit.
+// it exists as a regular file; the last step of EvalInit.
 void LoadEvalParams();
 
 // Writes every registered entry in the file's format, in registration order

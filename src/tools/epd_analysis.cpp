@@ -140,7 +140,7 @@ int Analyze_EPD_File() {
   FileHandle in = OpenInputFile(PBlock.epd_file, "EPD");
   if (!in) return 1;
   if (InputIsOutput(PBlock.epd_file, {kOutputName})) return 1;
-  FileHandle out = OpenOutputFile(kOutputName);
+  OutputFile out(kOutputName, "w");
   if (!out) return 1;
 
   ShowMessageF("Analyzing %s...", PBlock.epd_file);
@@ -189,10 +189,13 @@ int Analyze_EPD_File() {
     if (best != kNullMove) {
       char move[8];
       CoordinateText(best, move);
-      std::fprintf(out.get(), "%s bm %s; ce %d;\n", fen, move, static_cast<int>(sd.best_score));
+      // An analysis that cannot be kept ends here, as "quit" would end it.
+      if (!out.Print("%s bm %s; ce %d;\n", fen, move, static_cast<int>(sd.best_score))) t.quit = true;
     }
     if (t.quit) break;
   }
+  const bool read = !InputFailed(in.get(), PBlock.epd_file, "EPD");
   PrintSummary(t);
-  return 0;
+  const bool written = out.Close();
+  return read && written ? 0 : 1;
 }

@@ -14,7 +14,8 @@
 #pragma once
 
 // Analyses the EPD file named by PBlock.epd_file.  Returns the program's
-// exit code: 1 when the file cannot be opened, "analysis.epd" cannot be
-// written (each said on one line) or the file is also that output (nothing
-// is done then), else 0.
+// exit code: 1 when the file cannot be opened or read, when "analysis.epd"
+// cannot be written (each said on one line; a failed write ends the run
+// after the current position, with the summary), or when the file is also
+// that output (nothing is done then); else 0.
 int Analyze_EPD_File();

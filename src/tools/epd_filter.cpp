@@ -39,7 +39,7 @@ int Process_EPD_File(const char* path) {
   FileHandle in = OpenInputFile(path, "EPD");
   if (!in) return 1;
   if (InputIsOutput(path, {kOutputName})) return 1;
-  FileHandle out = OpenOutputFile(kOutputName);
+  OutputFile out(kOutputName, "w");
   if (!out) return 1;
   ShowMessage("Creating file tune_new.epd");
   sd.use_hash = 0;
@@ -89,8 +89,9 @@ int Process_EPD_File(const char* path) {
       gr = 1.0f - gr;
     }
     if (written % 4096 == 0) std::printf(" n= %d\n", written);
-    std::fprintf(out.get(), "%s ce %d; gr %0.1f;\n", epd, ce, gr);
+    if (!out.Print("%s ce %d; gr %0.1f;\n", epd, ce, gr)) break;
     ++written;
   }
-  return 0;
+  const bool read = !InputFailed(in.get(), path, "EPD");
+  return out.Close() && read ? 0 : 1;
 }

@@ -14,7 +14,7 @@
 #pragma once
 
 // Filters the EPD file at `path` into "tune_new.epd".  Returns the program's
-// exit code: 1 when `path` cannot be opened, "tune_new.epd" cannot be
-// written (each said on one line) or `path` is "tune_new.epd" itself
-// (nothing is done then), else 0.
+// exit code: 1 when `path` cannot be opened or read, when "tune_new.epd"
+// cannot be written (each said on one line; a failed write ends the job),
+// or when `path` is "tune_new.epd" itself (nothing is done then); else 0.
 int Process_EPD_File(const char* path);

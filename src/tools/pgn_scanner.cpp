@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/attacks.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::size_t kCommentRoom = 3999;     // comment text kept per move
 constexpr std::size_t kCommentExamined = 511;  // of which the score reader looks at
-constexpr std::size_t kEpdTextRoom = 63;       // "... bm Nf3;" texts: 62 characters
 
 i16 ClampScore(long long v) { return static_cast<i16>(std::clamp<long long>(v, -32768, 32767)); }
 
@@ -47,17 +47,16 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // Four FEN fields of the game position.
 void GameEpd(char* buf) { MakeEPD(&CTD->pos, buf); }
 
-// "<fen> <opcode> <move>;" cut to 62 characters (out: kEpdTextRoom bytes).
-void EpdText(char* out, const char* fen, const char* opcode, const char* move) {
-  char full[192];
-  std::snprintf(full, sizeof full, "%s %s %s;", fen, opcode, move);
-  CopyTruncated(out, kEpdTextRoom, full);
+// The whole record "<fen> <opcode> <move>;": a test position that reads
+// back with its move.
+std::string EpdText(const char* fen, const char* opcode, const char* move) {
+  return std::string(fen) + " " + opcode + " " + move + ";";
 }
 
 // Mode 1: the annotated listing; moves whose opponent's score jumps after
 // them are marked " ? " (with an "am" record) and the move that follows
 // them " ! " (with a "bm" record, also written to second_out).
-void WriteListing(std::FILE* out, std::FILE* second_out, const PgnMove* moves, int count) {
+void WriteListing(OutputFile& out, OutputFile& second_out, const PgnMove* moves, int count) {
   Position* pos = &CTD->pos;
   bool marked = false;
   for (int i = 0; i < count; ++i) {
@@ -73,15 +72,15 @@ void WriteListing(std::FILE* out, std::FILE* second_out, const PgnMove* moves, i
     const int score = moves[i].score;
     const int shown = i % 2 ? -score : score;
 
-    char comment[256] = "";
-    char text[kEpdTextRoom];
+    std::string comment;
     if (score >= -9999) {
-      std::snprintf(comment, sizeof comment, "%6.2f", shown * 0.01);
+      char shown_text[32];
+      std::snprintf(shown_text, sizeof shown_text, "%6.2f", shown * 0.01);
+      comment = shown_text;
       if (marked) {
-        EpdText(text, fen, "bm", moves[i].text);
-        std::strcat(comment, " ! ");
-        std::strcat(comment, text);
-        std::fprintf(second_out, "%s\n", text);
+        const std::string text = EpdText(fen, "bm", moves[i].text);
+        comment += " ! " + text;
+        second_out.Print("%s\n", text.c_str());
       }
     }
     bool bad = false;
@@ -93,20 +92,16 @@ void WriteListing(std::FILE* out, std::FILE* second_out, const PgnMove* moves, i
         bad = moves[i + 1].score - p > d + 30 && moves[i + 3].score - p > d + 30 && q - p > d + 50;
       }
     }
-    if (bad) {
-      EpdText(text, fen, "am", moves[i].text);
-      std::strcat(comment, " ? ");
-      std::strcat(comment, text);
-    }
+    if (bad) comment += " ? " + EpdText(fen, "am", moves[i].text);
     marked = bad;
-    std::fprintf(out, "%s %-6s  {%s}\n", prefix, moves[i].text, comment);
+    out.Print("%s %-6s  {%s}\n", prefix, moves[i].text, comment.c_str());
     MakeMove(pos, move);
   }
-  std::fputs("\n", out);
+  out.Print("\n");
 }
 
 // Mode 2: quiet positions from ply 16 on, labelled with the game result.
-int WriteTraining(std::FILE* out, const PgnMove* moves, int count, int result) {
+int WriteTraining(OutputFile& out, const PgnMove* moves, int count, int result) {
   Position* pos = &CTD->pos;
   const double white_result = result == 0 ? 1.0 : result == 1 ? 0.0 : 0.5;
   int written = 0;
@@ -117,8 +112,7 @@ int WriteTraining(std::FILE* out, const PgnMove* moves, int count, int result) {
     if (i >= 16 && pos->cnt50 <= 20 && s >= -4999 && s <= 4999 && !InCheck(pos, pos->stm)) {
       char fen[128];
       GameEpd(fen);
-      std::fprintf(out, "%s bm %s; ce %d; gr %0.1f;\n", fen, moves[i].text, s,
-                   pos->stm ? 1.0 - white_result : white_result);
+      out.Print("%s bm %s; ce %d; gr %0.1f;\n", fen, moves[i].text, s, pos->stm ? 1.0 - white_result : white_result);
       ++written;
     }
     MakeMove(pos, move);
@@ -127,7 +121,7 @@ int WriteTraining(std::FILE* out, const PgnMove* moves, int count, int result) {
 }
 
 // Mode 3: positions from the start until a score leaves +-500.
-int WriteScored(std::FILE* out, const PgnMove* moves, int count) {
+int WriteScored(OutputFile& out, const PgnMove* moves, int count) {
   Position* pos = &CTD->pos;
   int written = 0;
   for (int i = 0; i < count; ++i) {
@@ -137,7 +131,7 @@ int WriteScored(std::FILE* out, const PgnMove* moves, int count) {
     if (i <= 200 && !InCheck(pos, pos->stm)) {
       char fen[128];
       GameEpd(fen);
-      std::fprintf(out, "%s bm %s; ce %d;\n", fen, moves[i].text, s);
+      out.Print("%s bm %s; ce %d;\n", fen, moves[i].text, s);
       ++written;
     }
     MakeMove(pos, move);
@@ -147,7 +141,7 @@ int WriteScored(std::FILE* out, const PgnMove* moves, int count) {
 }
 
 // Mode 4: rook and pawn against rook, labelled with the result for the side to move.
-int WriteRookEndings(std::FILE* out, const PgnMove* moves, int count, int result) {
+int WriteRookEndings(OutputFile& out, const PgnMove* moves, int count, int result) {
   Position* pos = &CTD->pos;
   int written = 0;
   for (int i = 0; i < count; ++i) {
@@ -157,7 +151,7 @@ int WriteRookEndings(std::FILE* out, const PgnMove* moves, int count, int result
       const double won = result == 2 ? 0.5 : (result == 0) == (pos->stm == kWhite) ? 1.0 : 0.0;
       char fen[128];
       GameEpd(fen);
-      std::fprintf(out, "%s bm %s; ce %d; tune %0.5f;\n", fen, moves[i].text, moves[i].score, won);
+      out.Print("%s bm %s; ce %d; tune %0.5f;\n", fen, moves[i].text, moves[i].score, won);
       ++written;
     }
     MakeMove(pos, move);
@@ -168,8 +162,8 @@ int WriteRookEndings(std::FILE* out, const PgnMove* moves, int count, int result
 // The stream state of a scan: the current game's moves, the comment being
 // gathered, and the counters.
 struct Scan {
-  std::FILE* main_out = nullptr;
-  std::FILE* second_out = nullptr;
+  OutputFile* main_out = nullptr;
+  OutputFile* second_out = nullptr;
   int mode = 0;
   PgnMove moves[kMaxGameMoves];
   int count = 0;
@@ -190,7 +184,7 @@ struct Scan {
   void FlushGame() {
     if (count == 0) return;
     int written = 0;
-    ProcessGame(main_out, second_out, moves, count, mode, result, &written);
+    ProcessGame(*main_out, second_out, moves, count, mode, result, &written);
     positions += written;
     ClearComment();
     depth = 0;
@@ -199,8 +193,8 @@ struct Scan {
   void TagLine(const std::string& line) {
     FlushGame();
     if (mode == 1) {
-      std::fputs(line.c_str(), main_out);
-      if (line.find("Round ") != std::string::npos) std::fprintf(main_out, "[Tag \"game_%d\"]\n", games);
+      main_out->Print("%s", line.c_str());
+      if (line.find("Round ") != std::string::npos) main_out->Print("[Tag \"game_%d\"]\n", games);
     }
     auto has = [&line](const char* text) { return line.find(text) != std::string::npos; };
     if (has("Event ")) {
@@ -286,13 +280,13 @@ i16 CommentScore(const char* comment, bool black_moved) {
   return kNoScore;
 }
 
-void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* moves, int count, int mode,
+void ProcessGame(OutputFile& main_out, OutputFile* second_out, const PgnMove* moves, int count, int mode,
                  int result, int* positions) {
   SetPosition(&CTD->pos, fen_opn);
   *positions = 0;
   switch (mode) {
     case 1:
-      WriteListing(main_out, second_out, moves, count);
+      if (second_out) WriteListing(main_out, *second_out, moves, count);
       break;
     case 2:
       *positions = WriteTraining(main_out, moves, count, result);
@@ -316,24 +310,26 @@ int Scan_PGN_File(const char* path, int mode) {
   // Only the listing mode writes refutations; the other modes leave an
   // earlier "tmpX.epd" alone.
   if (mode == 1 ? InputIsOutput(path, {main_name, "tmpX.epd"}) : InputIsOutput(path, {main_name})) return 1;
-  FileHandle main_out = OpenOutputFile(main_name);
+  OutputFile main_out(main_name, "w");
   if (!main_out) return 1;
-  FileHandle second_out;
+  std::optional<OutputFile> second_out;
   if (mode == 1) {
-    second_out = OpenOutputFile("tmpX.epd");
-    if (!second_out) return 1;
+    second_out.emplace("tmpX.epd", "w");
+    if (!*second_out) return 1;
   }
   Personality.Log = 0;
 
   auto scan = std::make_unique<Scan>();
-  scan->main_out = main_out.get();
-  scan->second_out = second_out.get();
+  scan->main_out = &main_out;
+  scan->second_out = second_out ? &*second_out : nullptr;
   scan->mode = mode;
   scan->ClearComment();
 
+  // A write that failed ends the scan: what follows could not be kept.
+  auto writing = [&] { return static_cast<bool>(main_out) && (!second_out || static_cast<bool>(*second_out)); };
   std::string line;
   bool first = true;
-  while (ReadWholeLine(in.get(), line)) {
+  while (writing() && ReadWholeLine(in.get(), line)) {
     // A UTF-8 byte-order mark before the first tag is not part of it.
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     first = false;
@@ -342,10 +338,13 @@ int Scan_PGN_File(const char* path, int mode) {
     else if (!scan->skip)
       scan->MoveText(line);
   }
-  scan->FlushGame();
-  std::fputs("\n", main_out.get());
-  main_out.reset();
-  second_out.reset();
+  if (writing()) {
+    scan->FlushGame();
+    main_out.Print("\n");
+  }
+  const bool read = !InputFailed(in.get(), path, "PGN");
+  bool written = main_out.Close();
+  if (second_out && !second_out->Close()) written = false;
   std::printf("games= %d, positions= %d\n", scan->games, scan->positions);
-  return 0;
+  return read && written ? 0 : 1;
 }

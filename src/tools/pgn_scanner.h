@@ -20,9 +20,9 @@
 // "unterminated", "time forfeit" or "abandoned" are skipped.
 #pragma once
 
-#include <cstdio>
-
 #include "board/types.h"
+
+class OutputFile;
 
 // One recorded move: its text as written (cut to 7 characters) and the
 // mover's score in centipawns, or one of the special scores below.
@@ -40,13 +40,16 @@ inline constexpr int kMaxGameMoves = 800;   // moves recorded per game
 i16 CommentScore(const char* comment, bool black_moved);
 
 // Replays one game and writes its lines by mode to `main_out` (and, in mode
-// 1, refutations to `second_out`); *positions is set to the number of EPD
-// lines written (0 in mode 1).  result: 0 White won, 1 Black won, 2 other.
-void ProcessGame(std::FILE* main_out, std::FILE* second_out, const PgnMove* moves, int count, int mode,
+// 1, refutations to `second_out`, which only mode 1 needs); *positions is
+// set to the number of EPD lines written (0 in mode 1).  result: 0 White
+// won, 1 Black won, 2 other.  The refutation records ("<fen> bm <move>;",
+// "<fen> am <move>;") are written whole, in "tmpX.epd" and in the listing's
+// comments alike, so that each reads back as a test position.
+void ProcessGame(OutputFile& main_out, OutputFile* second_out, const PgnMove* moves, int count, int mode,
                  int result, int* positions);
 
 // Scans the PGN file at `path` in mode 1 to 4.  Returns the program's exit
-// code: 1 when `path` cannot be opened, an output file cannot be written
-// (each said on one line) or `path` is one of the job's output files
-// (nothing is done then), else 0.
+// code: 1 when `path` cannot be opened or read, when an output file cannot
+// be written (each said on one line; a failed write ends the scan), or when
+// `path` is one of the job's output files (nothing is done then); else 0.
 int Scan_PGN_File(const char* path, int mode);

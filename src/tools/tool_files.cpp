@@ -1,5 +1,6 @@
 #include "tools/tool_files.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -10,21 +11,68 @@ void ReportFileFailure(const char* what, const char* path, int error) {
   ShowMessageF("%s %s: %s", what, path, std::strerror(error));
 }
 
+namespace {
+
+void ReportInputFailure(const char* verb, const char* kind, const char* path, int error) {
+  char what[64];
+  std::snprintf(what, sizeof what, "cannot %s %s file", verb, kind);
+  ReportFileFailure(what, path, error);
+}
+
+}  // namespace
+
 FileHandle OpenInputFile(const char* path, const char* kind) {
   FileHandle f(std::fopen(path, "r"));
   if (!f) {
-    const int error = errno;
-    char what[64];
-    std::snprintf(what, sizeof what, "cannot open %s file", kind);
-    ReportFileFailure(what, path, error);
+    ReportInputFailure("open", kind, path, errno);
+    return f;
+  }
+  const int first = std::fgetc(f.get());
+  if (first == EOF) {
+    if (InputFailed(f.get(), path, kind)) f.reset();
+  } else {
+    std::ungetc(first, f.get());
   }
   return f;
 }
 
-FileHandle OpenOutputFile(const char* name, const char* mode) {
-  FileHandle f(std::fopen(name, mode));
-  if (!f) ReportFileFailure("cannot write", name);
-  return f;
+bool InputFailed(std::FILE* f, const char* path, const char* kind) {
+  if (!std::ferror(f)) return false;
+  ReportInputFailure("read", kind, path, errno ? errno : EIO);
+  return true;
+}
+
+OutputFile::OutputFile(const char* name, const char* mode) : OutputFile(name, std::fopen(name, mode)) {}
+
+OutputFile::OutputFile(const char* name, std::FILE* opened) : name_(name), file_(opened) {
+  if (!file_) Fail(errno);
+}
+
+bool OutputFile::Print(const char* fmt, ...) {
+  if (!*this) return false;
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vfprintf(file_.get(), fmt, ap);
+  va_end(ap);
+  if (n < 0) Fail(errno);
+  return !failed_;
+}
+
+bool OutputFile::Close() {
+  if (file_) {
+    // A write of the caller's own may have failed; the close flushes what
+    // the buffer holds, and its error, when it has one, is the latest.
+    int error = std::ferror(file_.get()) ? (errno ? errno : EIO) : 0;
+    if (std::fclose(file_.release()) != 0) error = errno ? errno : EIO;
+    if (error) Fail(error);
+  }
+  return !failed_;
+}
+
+void OutputFile::Fail(int error) {
+  if (failed_) return;
+  failed_ = true;
+  ReportFileFailure("cannot write", name_, error ? error : EIO);
 }
 
 bool ReadBoundedLine(std::FILE* f, char* buf, int size) {

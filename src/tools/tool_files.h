@@ -10,6 +10,15 @@
 // single record was read.  The comparison asks the file system whether two
 // names reach the same file, so "./tmp.epd" or a link to it are caught too;
 // an output that does not exist yet cannot be the input.
+//
+// A file that fails is never passed over.  An input is tried with a first
+// read as it is opened, so a folder (which the C library opens on Linux,
+// and then fails to read) is said before any output is created; a read
+// error later on is looked for when the reading ends.  Every write to an
+// output is checked, and so is the close: a short file's only write happens
+// there, when the buffer is flushed.  Each failure is said on one line that
+// names the file and gives the system's reason, and the job that meets it
+// ends with exit code 1 (a console command just returns).
 #pragma once
 
 #include <cerrno>
@@ -27,10 +36,45 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens `path` for reading; when that fails, prints "cannot open <kind>
 // file <path>: <reason>" (the system's error text) and returns no file.
+// When its first read fails (a folder: "Is a directory"), prints "cannot
+// read <kind> file <path>: <reason>" and returns no file either.
 FileHandle OpenInputFile(const char* path, const char* kind);
-// Opens `name` for writing ("w") or appending ("a"); when that fails, prints
-// "cannot write <name>: <reason>" and returns no file.
-FileHandle OpenOutputFile(const char* name, const char* mode = "w");
+// true, after printing "cannot read <kind> file <path>: <reason>", when a
+// read of `f` has failed; called when the reading ends.
+bool InputFailed(std::FILE* f, const char* path, const char* kind);
+
+// An output file whose writes and close are checked.  The first failure is
+// said at once ("cannot write <name>: <reason>"), and every later Print is
+// skipped; false from Print or Close tells the caller to end its job.
+class OutputFile {
+ public:
+  // Opens `name` for writing ("w") or appending ("a").
+  OutputFile(const char* name, const char* mode);
+  // Takes a stream opened by the caller; nullptr is a failed open (errno
+  // holds the reason).
+  OutputFile(const char* name, std::FILE* opened);
+  ~OutputFile() { Close(); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Open, and nothing has failed so far.
+  explicit operator bool() const { return file_ && !failed_; }
+  // The stream, for writers of their own (checked again at Close).
+  std::FILE* get() const { return file_.get(); }
+  // printf to the file; false when this or an earlier write failed.
+  bool Print(const char* fmt, ...) __attribute__((format(gnu_printf, 2, 3)));
+  // Flushes and closes the file; true when every write and the close
+  // succeeded.  Closing again changes nothing.
+  bool Close();
+
+ private:
+  void Fail(int error);
+
+  const char* name_;
+  FileHandle file_;
+  bool failed_ = false;
+};
+
 // Prints "<what> <path>: <reason>" with the system's text for the error
 // number (by default errno as the call finds it): the one line a file that
 // cannot be used is reported with.

@@ -43,8 +43,11 @@ double ReadResult(const char* line, int stm) {
   return r;
 }
 
-void WriteParamsFile() {
-  if (FileHandle f = OpenOutputFile("params.txt")) WriteEvalParams(f.get());
+// false (said on one line) when the file cannot be written.
+bool WriteParamsFile() {
+  OutputFile f("params.txt", "w");
+  if (f) WriteEvalParams(f.get());
+  return f.Close();
 }
 
 }  // namespace
@@ -96,8 +99,9 @@ void Train(const char* path, int mode, int maximum, double lr) {
   char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce_text[kEpdCe], c0[kEpdC0];
   while (!PBlock.quit) {
     if (!ReadBoundedLine(in.get(), line, sizeof line)) {
-      // A pass that found no usable position would find none the next time either.
-      if (in_pass == 0) break;
+      // A pass that found no usable position would find none the next time
+      // either, and one that could not be read to its end is no pass.
+      if (InputFailed(in.get(), path, "EPD") || in_pass == 0) break;
       std::printf("avg err= %0.5f\n", (train_err - pass_start_err) / static_cast<double>(in_pass));
       pass_start_err = train_err;
       ++pass;
@@ -142,7 +146,8 @@ void Train(const char* path, int mode, int maximum, double lr) {
       UserInput();
       if (SearchData.stop == kStopReportNoMove) break;
     }
-    if (ntrainpos % 300000 == 299999) WriteParamsFile();
+    // A run whose parameters cannot be kept ends there.
+    if (ntrainpos % 300000 == 299999 && !WriteParamsFile()) break;
     if (ntrainpos % 2000000 == 1999999) {
       const double rate = (train_err - progress_err) / 2000000.0;
       const char* marker = "  ";

@@ -37,7 +37,8 @@ inline float WinProbability(int score) {
 // Reads the EPD file at `path` in passes; mode 1 predicts, steps and
 // measures, any other mode only reads and counts, until `maximum`
 // positions have been counted.  A file that cannot be opened or read, and
-// a "params.txt" that cannot be written, are each said on one line.
+// a "params.txt" that cannot be written, are each said on one line, and the
+// run ends there.
 void Train(const char* path, int mode, int maximum, double lr);
 // The evaluation of the position (side to move's view) before one gradient
 // step towards the win probability `target`.

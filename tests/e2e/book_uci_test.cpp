@@ -158,7 +158,7 @@ TEST(BookMkbook, MissingPgnFailsOnOneLine) {
   EngineProcess e({"-hash", "4", "-mkbook", "nosuch.pgn"});
   std::vector<std::string> lines = e.ReadFor(20);
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 1);
-  EXPECT_TRUE(HasLine(lines, "cannot open PGN file nosuch.pgn"));
+  EXPECT_TRUE(HasLine(lines, "cannot open PGN file nosuch.pgn: No such file or directory"));
   EXPECT_FALSE(HasLine(lines, "done"));
   EXPECT_FALSE(fs::exists(e.Dir() + "/tmp_book.bin"));
 }

@@ -1,5 +1,6 @@
 // Failures the engine must say instead of passing over: files the offline
-// jobs and the console commands cannot open or write, book files that
+// jobs and the console commands cannot open, read or write (a folder, a full
+// disk), configuration files it cannot read, book files that
 // cannot be used, the counts of an answer that searched nothing, the EPD
 // analysis lines in the log, hash tables and thread pools the machine cannot
 // give, and the engine's own lines as a GUI sees them in UCI mode.
@@ -23,37 +24,90 @@ constexpr char kEpdRecord[] = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB
 constexpr char kPgnGame[] = "[Event \"e\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n";
 constexpr char kAfterE4[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3";
 
-// One way of using a file that fails: an offline job started by its switch
-// (`args`), or console commands (`console`).  `input` is written with `text`
-// beforehand (1000 training records when `text` is empty); `directory`
-// stands where a file is to be written.
+// A game of knight moves in which White's 8th move is bad: Black's scores
+// jump after it.  Black's answer is its refutation, the one record the
+// listing mode writes to "tmpX.epd".
+std::string GameWithARefutation() {
+  const char* cycle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+  std::string pgn = "[Event \"e\"]\n[Result \"1-0\"]\n\n";
+  for (int i = 0; i < 30; ++i)
+    pgn += std::string(cycle[i % 4]) + (i % 2 == 0 ? " {+0.20/9} " : i == 13 ? " {-0.20/9} " : " {+0.80/9} ");
+  return pgn + "1-0\n";
+}
+
+// Three won games that open 1. e4: enough for a book entry.
+std::string BookGames() { return std::string(kPgnGame) + kPgnGame + kPgnGame; }
+
+// Who meets the file: an offline job started by its switches, console
+// commands, or UCI commands (after start-up switches).
+enum class Driver { kJob, kConsole, kUci };
+
+// How a file is kept from its use.
+enum class Block {
+  kFolder,    // a folder stands at the name
+  kFullDisk,  // the name is a link to /dev/full: every write fails "No space left on device"
+  // No file may grow at all: the book builder replaces a link in its place
+  // with a file of its own, so a link cannot bring it to /dev/full.
+  kNoRoom,
+};
+
+// One way of using a file that fails.  `input` is written with `text`
+// beforehand (1000 training records when `text` is empty); `name`, when
+// given, is blocked as `block` says.
 struct FileCase {
+  Driver driver;
   std::vector<std::string> args;
-  std::vector<std::string> console;
+  std::vector<std::string> commands;
   const char* input;
-  const char* text;
-  const char* directory;
+  std::string text;
+  const char* name;
+  Block block;
   std::string line;
   bool keeps_position;  // console: the position stays as it was
 };
 
-FileCase JobCase(std::vector<std::string> args, const char* input, const char* text, const char* directory,
+FileCase JobCase(std::vector<std::string> args, const char* input, std::string text, const char* directory,
                  std::string line) {
-  return {std::move(args), {}, input, text, directory, std::move(line), false};
+  return {Driver::kJob, std::move(args), {}, input, std::move(text), directory, Block::kFolder, std::move(line),
+          false};
 }
 
 FileCase CommandCase(std::vector<std::string> commands, const char* input, const char* directory,
                      std::string line, bool keeps_position) {
-  return {{}, std::move(commands), input, "", directory, std::move(line), keeps_position};
+  return {Driver::kConsole, {}, std::move(commands), input, "", directory, Block::kFolder, std::move(line),
+          keeps_position};
 }
 
 std::string Missing(const std::string& kind, const std::string& name) {
   return "cannot open " + kind + " file " + name + ": No such file or directory";
 }
 std::string Blocked(const std::string& name) { return "cannot write " + name + ": Is a directory"; }
+std::string Full(const std::string& name) { return "cannot write " + name + ": No space left on device"; }
+std::string Unreadable(const std::string& kind, const std::string& name) {
+  return "cannot read " + kind + " file " + name + ": Is a directory";
+}
+
+// A job whose output `name` lies on a full disk.
+FileCase FullDiskJob(std::vector<std::string> args, const char* input, std::string text, const char* name) {
+  return {Driver::kJob, std::move(args), {}, input, std::move(text), name, Block::kFullDisk, Full(name), false};
+}
+// A job whose input `name` is a folder.
+FileCase FolderInputJob(std::vector<std::string> args, const char* kind, const char* name) {
+  return {Driver::kJob, std::move(args), {}, nullptr, "", name, Block::kFolder, Unreadable(kind, name), false};
+}
+// A configuration file that is not read, named at start-up or by the option.
+FileCase ConfigCase(std::vector<std::string> args, std::vector<std::string> commands, const char* folder,
+                    const std::string& reason) {
+  const std::string path = args.empty() ? commands.back().substr(commands.back().rfind(' ') + 1) : args.back();
+  std::string line = "info string cannot open configuration file " + path + ": " + reason;
+  return {Driver::kUci, std::move(args), std::move(commands), nullptr, "", folder, Block::kFolder, std::move(line),
+          false};
+}
 
 std::vector<FileCase> FileCases() {
   const char* none = nullptr;
+  const std::string set_config = "setoption name ConfigFilePath value ";
+  const std::string not_regular = "not a regular file";
   return {
       JobCase({"-anepd", "nosuch.epd"}, none, "", none, Missing("EPD", "nosuch.epd")),
       JobCase({"-anepd", "in.epd"}, "in.epd", kEpdRecord, "analysis.epd", Blocked("analysis.epd")),
@@ -75,18 +129,61 @@ std::vector<FileCase> FileCases() {
       // The trainer writes "params.txt" after 300000 positions: 300 passes
       // over its 1000 records.
       CommandCase({"tune mtl_pawn"}, "tune.epd", "params.txt", Blocked("params.txt"), false),
+
+      // A full disk under every output.
+      FullDiskJob({"-d", "2", "-anepd", "in.epd"}, "in.epd", kEpdRecord, "analysis.epd"),
+      FullDiskJob({"-mktune", "in.epd"}, "in.epd", kEpdRecord, "tune_new.epd"),
+      FullDiskJob({"-scan_pgn1", "in.pgn"}, "in.pgn", kPgnGame, "tmp.pgn"),
+      FullDiskJob({"-scan_pgn1", "in.pgn"}, "in.pgn", GameWithARefutation(), "tmpX.epd"),
+      FullDiskJob({"-scan_pgn2", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd"),
+      FullDiskJob({"-scan_pgn3", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd"),
+      FullDiskJob({"-scan_pgn4", "in.pgn"}, "in.pgn", kPgnGame, "tmp.epd"),
+      {Driver::kJob, {"-mkbook", "in.pgn"}, {}, "in.pgn", BookGames(), "tmp_book.bin", Block::kNoRoom,
+       "cannot write tmp_book.bin: File too large", false},
+      {Driver::kConsole, {}, {"e4", "save"}, none, "", "tmp.pgn", Block::kFullDisk, Full("tmp.pgn"), true},
+      {Driver::kConsole, {}, {"tune mtl_pawn"}, "tune.epd", "", "params.txt", Block::kFullDisk, Full("params.txt"),
+       false},
+
+      // A folder as every input.
+      FolderInputJob({"-d", "2", "-anepd", "in.epd"}, "EPD", "in.epd"),
+      FolderInputJob({"-mktune", "in.epd"}, "EPD", "in.epd"),
+      FolderInputJob({"-scan_pgn1", "in.pgn"}, "PGN", "in.pgn"),
+      FolderInputJob({"-scan_pgn2", "in.pgn"}, "PGN", "in.pgn"),
+      FolderInputJob({"-scan_pgn3", "in.pgn"}, "PGN", "in.pgn"),
+      FolderInputJob({"-scan_pgn4", "in.pgn"}, "PGN", "in.pgn"),
+      FolderInputJob({"-mkbook", "in.pgn"}, "PGN", "in.pgn"),
+      CommandCase({"e4", "load folder.pgn 1"}, none, "folder.pgn", Unreadable("PGN", "folder.pgn"), true),
+      CommandCase({"e4", "get BK.01"}, none, "test.epd", Unreadable("EPD", "test.epd"), true),
+      CommandCase({"tune mtl_pawn"}, none, "tune.epd", Unreadable("EPD", "tune.epd"), false),
+
+      // Configuration files that cannot be read: /dev/zero would be read
+      // without end.
+      ConfigCase({"-cfg", "missing.cfg"}, {}, none, "No such file or directory"),
+      ConfigCase({"-cfg", "/dev/zero"}, {}, none, not_regular),
+      ConfigCase({}, {set_config + "missing.cfg"}, none, "No such file or directory"),
+      ConfigCase({}, {set_config + "/dev/zero"}, none, not_regular),
+      ConfigCase({}, {set_config + "folder.cfg"}, "folder.cfg", not_regular),
   };
 }
 
 std::string Describe(const FileCase& c) {
   std::string text;
-  for (const auto& w : c.args.empty() ? c.console : c.args) text += w + " ";
-  return text + (c.directory ? std::string("(directory ") + c.directory + ")" : "");
+  for (const auto& w : c.args) text += w + " ";
+  for (const auto& w : c.commands) text += w + "; ";
+  if (c.block == Block::kFolder && c.name) text += std::string("(folder ") + c.name + ")";
+  if (c.block == Block::kFullDisk) text += std::string("(") + c.name + " on a full disk)";
+  if (c.block == Block::kNoRoom) text += "(no room for any file)";
+  return text;
+}
+
+// Lines that say a file failed: "cannot ..." at the start, or after "info string ".
+int FailureLines(const std::vector<std::string>& lines) {
+  return CountPrefix(lines, "cannot ") + CountPrefix(lines, "info string cannot ");
 }
 
 // Each one is said on one line naming the file and the system's reason; a
-// job started by a switch then exits with 1, and the console keeps the
-// position it had.
+// job started by a switch then exits with 1, the console keeps the position
+// it had, and a UCI engine answers "readyok" within a second.
 TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
   for (const FileCase& c : FileCases()) {
     SCOPED_TRACE(Describe(c));
@@ -97,16 +194,17 @@ TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
         for (int i = 0; i < 1000; ++i) text += kEpdRecord;
       dir.Write(c.input, text);
     }
-    if (c.directory) fs::create_directory(dir.File(c.directory));
+    if (c.block == Block::kFolder && c.name) fs::create_directory(dir.File(c.name));
+    if (c.block == Block::kFullDisk) fs::create_symlink("/dev/full", dir.File(c.name));
 
     std::vector<std::string> lines;
-    if (!c.args.empty()) {
-      const JobOutcome out = RunJob(dir, c.args);
+    if (c.driver == Driver::kJob) {
+      const JobOutcome out = RunJob(dir, c.args, c.block == Block::kNoRoom ? 0 : -1);
       EXPECT_EQ(out.exit_code, 1);
       lines = out.lines;
-    } else {
+    } else if (c.driver == Driver::kConsole) {
       auto e = StartConsole({}, dir.Path());
-      for (const auto& command : c.console) e->Send(command);
+      for (const auto& command : c.commands) e->Send(command);
       lines = e->ReadUntil(c.line, kJobTimeout);
       // "." ends a trainer that is still counting.
       e->Send(".");
@@ -116,9 +214,30 @@ TEST(FailureReports, FilesThatCannotBeUsedAreSaidOnOneLine) {
         EXPECT_EQ(LastBoardEpd(after), kAfterE4);
       }
       QuitConsole(*e);
+    } else {
+      std::vector<std::string> args = {"-hash", "4"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      auto e = StartEngine(args, dir.Path());
+      bool started = false;
+      lines = e->ReadUntil("info string et=", kStartTimeout, &started);
+      if (!started) {
+        ADD_FAILURE() << "no start-up";
+        continue;
+      }
+      const double t0 = NowSeconds();
+      for (const auto& command : c.commands) e->Send(command);
+      e->Send("isready");
+      bool ready = false;
+      const auto reply = e->ReadUntil("readyok", kReplyTimeout, &ready);
+      const double seconds = NowSeconds() - t0;
+      EXPECT_TRUE(ready);
+      EXPECT_LT(seconds, 1.0);
+      lines.insert(lines.end(), reply.begin(), reply.end());
+      e->Send("quit");
+      EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
-    EXPECT_EQ(CountPrefix(lines, "cannot "), 1);
+    EXPECT_EQ(FailureLines(lines), 1);
   }
 }
 

@@ -20,7 +20,7 @@ namespace {
 enum class Protocol { kUci, kConsole, kJob };
 
 // What came back: the lines up to and including the awaited one, and the
-// seconds from the last command to it.
+// seconds from the first command (sent once start-up is over) to it.
 struct Reply {
   std::vector<std::string> lines;
   bool found = false;
@@ -227,15 +227,20 @@ TEST_P(GuiPosition, AnswersAsTheInterfaceExpects) {
     e = StartEngine(args, dir.Path());
   }
   ASSERT_TRUE(e->Running());
+  // The clock starts with the commands, once start-up is over (the console
+  // is started when its first board is read).
+  if (c.protocol == Protocol::kUci) {
+    ASSERT_TRUE(Ready(*e));
+  }
 
   Reply r;
+  const double t0 = NowSeconds();
   for (const auto& command : c.commands) ASSERT_TRUE(e->Send(command)) << command;
   std::string until = c.until;
   if (until.empty()) {
     e->Send(kConsoleMarker);
     until = kConsoleMarkerReply;
   }
-  const double t0 = NowSeconds();
   r.lines = e->ReadUntil(until, c.timeout, &r.found);
   r.seconds = NowSeconds() - t0;
   ASSERT_TRUE(r.found) << "no '" << until << "' within " << c.timeout << " s";

@@ -68,7 +68,9 @@ TEST(ConfigFile, ConfigFilePathOptionAndNesting) {
   ASSERT_TRUE(Ready(*e));
 
   auto lines = Exchange(*e, {"setoption name ConfigFilePath value missing.cfg"});
-  EXPECT_EQ(lines, std::vector<std::string>{"info string ConfigFilePath set to 'missing.cfg'"});
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "info string ConfigFilePath set to 'missing.cfg'",
+                       "info string cannot open configuration file missing.cfg: No such file or directory"}));
 
   lines = Exchange(*e, {"setoption name ConfigFilePath value a.cfg"});
   EXPECT_EQ(CountPrefix(lines, "info string loading parameters from a.cfg"), 1);

@@ -187,7 +187,7 @@ TEST_F(TablebaseUci, SeveralThreadsKeepTheResults) {
   REQUIRE_DATA("epd/endgame.epd");
   Exchange(e(), {"setoption name Threads value 4"});
   SetPath(DataPath("syzygy"));
-  int searched = 0;
+  int searched = 0, checked = 0;
   std::ifstream epd(DataPath("epd/endgame.epd"));
   for (std::string line; std::getline(epd, line);) {
     if (line.empty() || searched++ % 20 != 0) continue;  // every 20th line: a mix of results
@@ -204,17 +204,21 @@ TEST_F(TablebaseUci, SeveralThreadsKeepTheResults) {
     EXPECT_GT(InfoValue(FinalInfo(r), "tbhits"), 0) << FinalInfo(r);
     ASSERT_TRUE(view.Play(r.move)) << r.move;
     EXPECT_EQ(view.Wdl(), 4 - root) << r.move;
+    ++checked;
   }
+  EXPECT_GT(checked, 0);
   EXPECT_TRUE(Ready(e()));
 }
 
 // A position whose side not to move is in check never reaches the library,
-// which would abort on it.
+// which would abort on it: it is refused, and nothing is searched.
 TEST_F(TablebaseUci, ImpossiblePositionIsSurvived) {
   SetPath(DataPath("syzygy"));
   e().Send("position fen 8/8/8/8/8/8/8/KR4k1 w - -");
   e().Send("go depth 4");
-  AwaitBestMove(e(), kReplyTimeout);
+  const SearchResult r = AwaitBestMove(e(), kReplyTimeout);
+  EXPECT_TRUE(HasLine(r.lines, "Illegal EPD - 8/8/8/8/8/8/8/KR4k1 w - -"));
+  EXPECT_EQ(r.move, "0000");
   EXPECT_TRUE(Ready(e()));
 }
 

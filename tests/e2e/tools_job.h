@@ -19,10 +19,11 @@ struct JobOutcome {
 // Generous: the sanitizer build on a shared machine is slow.
 inline constexpr double kJobTimeout = 120.0;
 
-// Runs the engine with `args` (a small table) in `dir` until it exits.
-inline JobOutcome RunJob(const ScratchDir& dir, std::vector<std::string> args) {
+// Runs the engine with `args` (a small table) in `dir` until it exits;
+// `file_size` caps the files it writes (see EngineProcess).
+inline JobOutcome RunJob(const ScratchDir& dir, std::vector<std::string> args, long long file_size = -1) {
   args.insert(args.begin(), {"-hash", "1"});
-  EngineProcess e(args, dir.Path());
+  EngineProcess e(args, dir.Path(), 0, file_size);
   EXPECT_TRUE(e.Running()) << "engine did not start";
   JobOutcome out;
   out.lines = e.ReadFor(kJobTimeout);

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "board/notation.h"
+#include "board/position.h"
+#include "search/records.h"
 #include "test_support.h"
+#include "tools/epd_record.h"
 #include "tools_job.h"
 
 namespace {
@@ -155,15 +159,15 @@ TEST(PgnScanner, BadMoveMarksAndTrainingPositions) {
     EXPECT_EQ(out.exit_code, 0);
     const auto listing = SplitLines(dir.Read("tmp.pgn"));
     ASSERT_EQ(listing.size(), 4u + 40u + 2u);
-    // The test texts are cut to 62 characters.
+    // The test records are whole.
     EXPECT_EQ(listing[4 + 20],
-              " 11.  Nbd2    {  0.20 ? r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP3PP1/RNBQR1K1 w -}");
+              " 11.  Nbd2    {  0.20 ? r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP3PP1/RNBQR1K1 w - - am Nbd2;}");
     EXPECT_EQ(listing[4 + 21],
-              "      Bb7     { -0.80 ! r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP1N1PP1/R1BQR1K1 b}");
+              "      Bb7     { -0.80 ! r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP1N1PP1/R1BQR1K1 b - - bm Bb7;}");
     int marked = 0;
     for (const auto& l : listing) marked += l.find(" ? ") != std::string::npos || l.find(" ! ") != std::string::npos;
     EXPECT_EQ(marked, 2);
-    EXPECT_EQ(dir.Read("tmpX.epd"), "r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP1N1PP1/R1BQR1K1 b\n");
+    EXPECT_EQ(dir.Read("tmpX.epd"), "r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP1N1PP1/R1BQR1K1 b - - bm Bb7;\n");
   }
   {
     ScratchDir dir;
@@ -252,5 +256,52 @@ TEST_P(PgnScannerCorpus, CountsEveryGameAndEveryLineWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PgnScannerCorpus, ::testing::Values(1, 3, 4));
+
+// `record` is one whole EPD record, "<fen> <opcode> <move>;", as the
+// engine's own reader takes it: a position the board accepts and a legal
+// move of it.
+::testing::AssertionResult ReadsBack(const std::string& record, const char* opcode) {
+  char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce[kEpdCe], c0[kEpdC0];
+  Parse_EPD(record.c_str(), fen, bm, am, id, ce, c0);
+  const std::string move = std::string(opcode) == "bm" ? bm : am;
+  if (record != std::string(fen) + " " + opcode + " " + move + ";")
+    return ::testing::AssertionFailure() << "not read whole: " << record;
+  if (SetPosition(&CTD->pos, fen) != 0) return ::testing::AssertionFailure() << "position refused: " << record;
+  Move m;
+  if (!IsValidMove(move.c_str(), &m)) return ::testing::AssertionFailure() << "no legal move: " << record;
+  return ::testing::AssertionSuccess();
+}
+
+// Every refutation record of the corpus, in "tmpX.epd" and in the listing's
+// comments, is a whole test position with its move.
+TEST(PgnScanner, RefutationRecordsReadBackWhole) {
+  REQUIRE_DATA("pgn/corpus.pgn");
+  InitEngineForTests();
+  ScratchDir dir;
+  const auto out = RunJob(dir, {"-scan_pgn1", DataPath("pgn/corpus.pgn")});
+  EXPECT_EQ(out.exit_code, 0);
+  const auto tests = SplitLines(dir.Read("tmpX.epd"));
+  EXPECT_GT(tests.size(), 1000u);
+  for (const auto& line : tests) EXPECT_TRUE(ReadsBack(line, "bm"));
+
+  // The records after " ! " in the listing are those of "tmpX.epd", in order.
+  std::vector<std::string> refutations;
+  int bad_moves = 0;
+  for (const auto& line : SplitLines(dir.Read("tmp.pgn"))) {
+    for (const char* mark : {" ! ", " ? "}) {
+      const std::size_t at = line.find(mark);
+      if (at == std::string::npos) continue;
+      const std::string record = line.substr(at + 3, line.find(';', at) - at - 2);
+      if (mark[1] == '!') {
+        refutations.push_back(record);
+      } else {
+        ++bad_moves;
+        EXPECT_TRUE(ReadsBack(record, "am"));
+      }
+    }
+  }
+  EXPECT_EQ(refutations, tests);
+  EXPECT_GE(bad_moves, static_cast<int>(tests.size()));
+}
 
 }  // namespace

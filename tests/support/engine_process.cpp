@@ -25,7 +25,7 @@ double NowSeconds() {
 }
 
 EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::string& dir,
-                             unsigned long long address_space) {
+                             unsigned long long address_space, long long file_size) {
   ::signal(SIGPIPE, SIG_IGN);  // a dead engine must fail a write, not end the test
   if (dir.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vrel-e2e-XXXXXX").string();
@@ -64,6 +64,11 @@ EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::st
     if (address_space) {
       const rlimit limit{address_space, address_space};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+    }
+    if (file_size >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);  // ignored across exec: the write fails instead
+      const rlimit limit{static_cast<rlim_t>(file_size), static_cast<rlim_t>(file_size)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
     ::execv(argv[0], argv.data());
     ::_exit(127);

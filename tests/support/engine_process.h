@@ -21,9 +21,12 @@ class EngineProcess {
  public:
   // Starts the engine; `dir` empty creates a scratch directory.  A non-zero
   // `address_space` caps the engine's address space at that many bytes (as
-  // "prlimit --as" does), so a large allocation really fails.
+  // "prlimit --as" does), so a large allocation really fails.  A
+  // non-negative `file_size` caps every file the engine writes at that many
+  // bytes (as "ulimit -f" does): a write beyond it fails with "File too
+  // large", as a write to a full disk fails, instead of ending the engine.
   explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& dir = "",
-                         unsigned long long address_space = 0);
+                         unsigned long long address_space = 0, long long file_size = -1);
   ~EngineProcess();
   EngineProcess(const EngineProcess&) = delete;
   EngineProcess& operator=(const EngineProcess&) = delete;

@@ -170,19 +170,19 @@ TEST_F(Builder, PlyLimitHoldsPerGame) {
 TEST_F(Builder, FailuresAreReportedAndExitNonZero) {
   std::string out;
   EXPECT_EQ(Run("nosuch.pgn", &out), 1);
-  EXPECT_EQ(out, "cannot open PGN file nosuch.pgn\n");
+  EXPECT_EQ(out, "cannot open PGN file nosuch.pgn: No such file or directory\n");
   EXPECT_FALSE(fs::exists("tmp_book.bin"));
 
   fs::create_directory("folder.pgn");
   EXPECT_EQ(Run("folder.pgn", &out), 1);
-  EXPECT_NE(out.find("cannot read PGN file folder.pgn\n"), std::string::npos) << out;
+  EXPECT_EQ(out, "cannot read PGN file folder.pgn: Is a directory\n");
   EXPECT_FALSE(fs::exists("tmp_book.bin"));
 
   // A book that cannot be created: "tmp_book.bin" is a directory that is not empty.
   WriteFileText("games.pgn", Games(3, "1-0", "1. e4 1-0"));
   fs::create_directories("tmp_book.bin/inside");
   EXPECT_EQ(Run("games.pgn", &out), 1);
-  EXPECT_NE(out.find("cannot write tmp_book.bin\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("cannot write tmp_book.bin: Is a directory\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("done"), std::string::npos) << out;
 }
 

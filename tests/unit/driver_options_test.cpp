@@ -130,7 +130,13 @@ TEST_F(ConfigFile, LinesThatSetAndLinesThatDoNot) {
 TEST_F(ConfigFile, MissingFileAndLongLines) {
   ScratchWorkDir dir;
   std::strcpy(Personality.ConfigFilePath, "none.cfg");
-  EXPECT_TRUE(Printed([] { EXPECT_EQ(LoadConfigFile(), 0); }).empty());
+  EXPECT_EQ(Printed([] { EXPECT_EQ(LoadConfigFile(), 0); }),
+            std::vector<std::string>{"info string cannot open configuration file none.cfg: No such file or directory"});
+  // No file named: nothing to say.
+  for (const char* none : {"", "<empty>"}) {
+    std::strcpy(Personality.ConfigFilePath, none);
+    EXPECT_TRUE(Printed([] { EXPECT_EQ(LoadConfigFile(), 0); }).empty()) << none;
+  }
 
   // A long line is cut to one read; no field overruns, and the rest of the
   // line (here the tail of a comment) is no line of its own.

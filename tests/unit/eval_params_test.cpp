@@ -40,7 +40,7 @@ TEST(PackedScore, PacksAndReadsBackBothHalves) {
   };
   const Case cases[] = {
       {-185, 25, 1638215}, {-1, 0, -1}, {0, -20, -1310720}, {100, 100, 6553700},
-      {-32768, 32767, PackScore(-32768, 32767)}, {32767, -32768, PackScore(32767, -32768)},
+      {-32768, 32767, 2147385344}, {32767, -32768, -2147450881},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PackScore(c.mg, c.eg), c.packed);

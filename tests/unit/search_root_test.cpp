@@ -13,6 +13,17 @@ namespace {
 
 using SearchRoot = SearchTest;
 
+// Waits, in 1 ms steps for at most 10 seconds, until thread 0 has published
+// the score `score`; false when it never came.
+bool AwaitPublishedScore(int score) {
+  const double deadline = MonotonicSeconds() + 10.0;
+  while (SearchData.best_score != score) {
+    if (MonotonicSeconds() > deadline) return false;
+    SleepMs(1);
+  }
+  return true;
+}
+
 TEST_F(SearchRoot, MateAndStalemateAtTheRoot) {
   struct Case {
     const char* fen;
@@ -68,7 +79,7 @@ TEST_F(SearchRoot, InfiniteAndPonderSearchesWaitBeforeAnswering) {
   PrepareNewSearch();
   SearchData.mode = kModeSearching;
   StartSearch();
-  SleepMs(50);
+  EXPECT_TRUE(AwaitPublishedScore(9998));
   EXPECT_EQ(ThreadsAreBusy(), 1);
   EXPECT_EQ(SearchData.stop, kStopRun);
   SearchData.stop = kStopReport;  // "stop"
@@ -80,7 +91,7 @@ TEST_F(SearchRoot, InfiniteAndPonderSearchesWaitBeforeAnswering) {
   PrepareNewSearch();
   SearchData.mode = kModePondering;
   StartSearch();
-  SleepMs(50);
+  EXPECT_TRUE(AwaitPublishedScore(9998));
   EXPECT_EQ(ThreadsAreBusy(), 1);
   SearchData.mode = kModeSearching;  // "ponderhit"
   while (ThreadsAreBusy()) SleepMs(1);

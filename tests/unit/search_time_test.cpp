@@ -138,10 +138,9 @@ TEST_F(SearchTime, TimeCheckStopsAtTheRightMoment) {
     SearchData.target_time = c.target;
     SearchData.time_left[kWhite] = c.clock;
     SearchData.move_overhead = 0.05;
-    start = MonotonicSeconds() - c.elapsed;
-    SearchTimecheck();
-    EXPECT_EQ(SearchData.stop, c.stop) << c.what;
-    EXPECT_GE(SearchData.elapsed, c.elapsed) << c.what;
+    // The decision at exactly `elapsed`, free of the real clock (the time
+    // check stops a running search with kStopReport when it is true).
+    EXPECT_EQ(TimeIsUp(c.elapsed) ? kStopReport : kStopRun, c.stop) << c.what;
   }
   ThreadData[0]->root_fail = 0;
   SearchData.mode = kModeIdle;
