@@ -2,8 +2,8 @@
 // makes it hang or run a command nobody typed.  One table of conversations
 // with the real engine, over UCI and at the console: a refused position, a
 // placement whose side not to move is in check, the halfmove clock, a game
-// longer than the game history, counts that would wrap, a line longer than
-// one read, and a configuration file that loads itself.
+// longer than the game history, counts that would wrap, a long line whose
+// tail reads like a command, and a configuration file that loads itself.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,7 +73,8 @@ std::string KnightShufflePgn(int plies) {
   return pgn + "\n";
 }
 
-// A line whose first read (4998 characters) ends just before `tail`.
+// A line of 4998 characters and then `tail` (where a reader of 4998
+// characters at a time would cut it).
 std::string LongLineEndingIn(const std::string& head, const std::string& tail) {
   return head + std::string(4998 - head.size(), 'x') + tail;
 }
@@ -186,7 +187,7 @@ const Case kCases[] = {
        EXPECT_TRUE(r.Has("set level to 40 moves in 0.00 seconds, inc 0.00"));
      }},
 
-    // 6. The rest of a line longer than one read never runs as a command.
+    // 6. The tail of a long line never runs as a command of its own.
     {"TailOfAnOverlongLineIsNoCommand", Protocol::kUci, {}, {},
      {LongLineEndingIn("setoption name OwnBook_File value ", "quit"), "isready"}, "readyok", 10,
      [](const Reply& r) { EXPECT_EQ(r.Last(), "readyok"); }},
