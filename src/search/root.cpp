@@ -359,9 +359,6 @@ void ThreadSearch(ThreadRecord* rec) {
     // has legal moves, so the answer is never the null move.
     sd.first_root_move = FirstRootMove(rec);
     if (RootListSize(rec) == 1) sd.single_reply = 1;
-  }
-
-  if (lead) {
     if (ProbeRootTablebases(pos, rec)) return;
   } else {
     if (sd.root_wdl != -1) return;
