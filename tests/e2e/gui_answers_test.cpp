@@ -171,7 +171,6 @@ const Case kCases[] = {
      }},
     {"FallbackRepliesNameOnlyWhatIsInUse", {"-hash", "16"}, 512ULL << 20,
      [](EngineProcess& e) {
-       if (Sanitized()) GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
        auto lines = Exchange(e, {"setoption name Hash value 8192"});
        const int fallback = IndexOf(lines, "info string cannot allocate 8192 MB for the hash table, using 16 MB");
        const int reply = IndexOf(lines, "info string Hash set to 16");
@@ -193,6 +192,7 @@ class GuiAnswers : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GuiAnswers, OneLegalAnswerPerGo) {
   const Case& c = GetParam();
+  if (c.address_space && Sanitized()) GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
   std::vector<std::string> args = {"-hash", "4"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   EngineProcess e(args, "", c.address_space);
