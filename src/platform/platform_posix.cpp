@@ -121,11 +121,15 @@ bool ReadBlock() {
   return true;
 }
 
+// A terminal is asked how many bytes wait; a pipe or a file whose bytes
+// have all been read into the assembler counts none there, yet its end must
+// still be read to finish a last line without a line feed, so the test for
+// a descriptor that can be read without waiting (which the end of input
+// is) follows.
 bool BytesWaiting(int console) {
   if (console) {
     int waiting = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return false;
-    return waiting > 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) return true;
   }
   fd_set readable;
   FD_ZERO(&readable);

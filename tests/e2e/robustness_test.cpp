@@ -125,6 +125,19 @@ TEST(Robustness, IllegalMovesEndTheMoveList) {
   EXPECT_EQ(e->WaitExit(kReplyTimeout), 0);
 }
 
+// A last line without a line feed is a line all the same once the input
+// ends, in either protocol: a "quit" there ends the engine.
+TEST(Robustness, LastLineWithoutLineFeedRunsAtEndOfInput) {
+  for (const bool console : {false, true}) {
+    std::vector<std::string> args = {"-hash", "4"};
+    if (console) args.push_back("-c");
+    auto e = StartEngine(args);
+    e->SendRaw("isready\nquit");
+    e->CloseInput();
+    EXPECT_EQ(e->WaitExit(kReplyTimeout), 0) << (console ? "console" : "UCI");
+  }
+}
+
 TEST(Robustness, EndOfInputIsNoCommand) {
   auto e = StartEngine({"-hash", "4"});
   ASSERT_TRUE(Ready(*e));
