@@ -28,13 +28,6 @@ struct Case {
   std::function<void(EngineProcess&)> converse;
 };
 
-std::string KnightShuffle(int plies) {
-  const char* cycle[] = {" g1f3", " g8f6", " f3g1", " f6g8"};
-  std::string moves;
-  for (int i = 0; i < plies; ++i) moves += cycle[i % 4];
-  return moves;
-}
-
 // The answer is a legal move of the start position (where every knight
 // shuffle of a multiple of four plies ends).
 void ExpectStartPositionMove(const SearchResult& r, const std::string& what) {

@@ -59,13 +59,6 @@ struct Case {
   std::function<void(const Reply&)> check;
 };
 
-std::string KnightShuffle(int plies) {
-  const char* cycle[] = {" g1f3", " g8f6", " f3g1", " f6g8"};
-  std::string moves;
-  for (int i = 0; i < plies; ++i) moves += cycle[i % 4];
-  return moves;
-}
-
 std::string KnightShufflePgn(int plies) {
   const char* cycle[] = {"Nf3 ", "Nf6 ", "Ng1 ", "Ng8\n"};
   std::string pgn = "[Event \"long\"]\n";

@@ -79,3 +79,13 @@ inline SearchResult AwaitBestMove(EngineProcess& e, double timeout) {
   if (words >> w && w == "ponder") words >> r.ponder;
   return r;
 }
+
+// The knights' shuffle g1f3 g8f6 f3g1 f6g8 ... for `plies` plies, each move
+// after a blank: a "moves" list of any length that stays legal (every four
+// plies end in the start position).
+inline std::string KnightShuffle(int plies) {
+  const char* cycle[] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+  std::string moves;
+  for (int i = 0; i < plies; ++i) moves += cycle[i % 4];
+  return moves;
+}
