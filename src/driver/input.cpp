@@ -74,11 +74,17 @@ void DispatchCommand(const char* cmd) {
     ProcessConsole(cmd);
 }
 
+namespace {
+
+// Refuses a line longer than kInputLineMax whose head is `head`, with one
+// line; a "position" line refuses the interface's position.
 void RefuseOverlongLine(const char* head) {
   ShowStatus("input line longer than %d characters refused", kInputLineMax);
   while (*head == ' ') ++head;
   if (PBlock.uci_mode && std::strcmp(GetToken(head), "position") == 0) RefuseUciPosition();
 }
+
+}  // namespace
 
 void UserInput() {
   static char line[kLineBufferSize];

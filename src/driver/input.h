@@ -48,6 +48,3 @@ int TakeCommand(char* cmd);
 void ClearInputQueue();
 // Hands one command to the interpreter of the current protocol.
 void DispatchCommand(const char* cmd);
-// Refuses a line longer than kInputLineMax whose head is `head`, with one
-// line; a "position" line refuses the interface's position.
-void RefuseOverlongLine(const char* head);

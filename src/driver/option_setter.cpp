@@ -58,6 +58,9 @@ i16 FlagValue(const char* value) { return std::strstr(value, "true") ? 1 : 0; }
 
 long Clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// The integer in `value` clamped to [min, max], as every integer option reads it.
+int OptionInt(const char* value, int min, int max) { return static_cast<int>(Clamp(ReadInteger(value), min, max)); }
+
 void SetPathOption(char (&field)[kPathLen], const char* name, const char* value) {
   CopyTruncated(field, value);
   ShowMessageF("info string %s set to '%s'", name, field);
@@ -85,7 +88,7 @@ int FirstSizeThatWorks(int wanted, int before, int least, Build build) {
 // (or a smaller one, down to none: hashing off), and says so.  The reply
 // comes after the attempt and names the size in use.
 void SetHash(const char* value) {
-  const int mb = static_cast<int>(Clamp(ReadInteger(value), kHashMbMin, kHashMbMax));
+  const int mb = OptionInt(value, kHashMbMin, kHashMbMax);
   int in_use = mb;
   if (mb != SearchData.hash_mb) {
     AbandonSearch();
@@ -104,7 +107,7 @@ void SetHash(const char* value) {
 // one, down to a single thread), and says so.  The reply comes after the
 // attempt and names the count in use.
 void SetThreads(const char* value) {
-  const int n = static_cast<int>(Clamp(ReadInteger(value), kThreadsMin, kThreadsMax));
+  const int n = OptionInt(value, kThreadsMin, kThreadsMax);
   int in_use = n;
   if (n != SearchData.n_threads) {
     const int before = SearchData.n_threads;
@@ -149,9 +152,9 @@ void ClearHash() {
 }  // namespace
 
 int SetOptionInt(const char* name, const char* value, int min, int max) {
-  const long v = Clamp(ReadInteger(value), min, max);
-  ShowMessageF("info string %s set to %d", name, static_cast<int>(v));
-  return static_cast<int>(v);
+  const int v = OptionInt(value, min, max);
+  ShowMessageF("info string %s set to %d", name, v);
+  return v;
 }
 
 void SetOptionIntPair(i16* pair, const char* name, const char* value) {
