@@ -74,16 +74,14 @@ u64 GetHashKey(const Position* pos) {
 }
 
 void PG_CheckBookFile(const char* path) {
-  if (IsEmptyPath(path)) return;
+  if (IsEmptyPath(path) || !IsRegularFileOrSay(path, "book")) return;
   FileHandle file(std::fopen(path, "rb"));
   if (!file) {
     ShowStatus("cannot open book file %s: %s", path, std::strerror(errno));
     return;
   }
   const long long size = RegularFileSize(path);
-  if (size < 0)
-    ShowStatus("cannot open book file %s: not a regular file", path);
-  else if (size % kBookEntrySize != 0)
+  if (size >= 0 && size % kBookEntrySize != 0)
     ShowStatus("book file %s has %lld bytes, not a whole number of %ld-byte entries", path, size, kBookEntrySize);
 }
 

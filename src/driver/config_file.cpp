@@ -29,19 +29,10 @@ bool BeingLoaded(const char* path) {
   return false;
 }
 
-// Opens the file for reading when it is a regular file.  One that cannot
-// be opened, and a device, a pipe or a folder (whose reading would never
-// end, wait for a writer, or fail), is said on one line and not read.
+// Opens the file for reading when it is a regular file; one that is not,
+// or cannot be opened, is said on one line and not read.
 FileHandle OpenConfigFile(const char* path) {
-  std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  if (type != std::filesystem::file_type::regular) {
-    if (error)
-      ShowStatus("cannot open configuration file %s: %s", path, error.message().c_str());
-    else
-      ShowStatus("cannot open configuration file %s: not a regular file", path);
-    return nullptr;
-  }
+  if (!IsRegularFileOrSay(path, "configuration")) return nullptr;
   FileHandle file(std::fopen(path, "r"));
   if (!file) ShowStatus("cannot open configuration file %s: %s", path, std::strerror(errno));
   return file;

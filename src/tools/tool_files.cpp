@@ -21,6 +21,17 @@ void ReportInputFailure(const char* verb, const char* kind, const char* path, in
 
 }  // namespace
 
+bool IsRegularFileOrSay(const char* path, const char* kind) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  if (type == std::filesystem::file_type::regular) return true;
+  if (error)
+    ShowStatus("cannot open %s file %s: %s", kind, path, error.message().c_str());
+  else
+    ShowStatus("cannot open %s file %s: not a regular file", kind, path);
+  return false;
+}
+
 FileHandle OpenInputFile(const char* path, const char* kind) {
   FileHandle f(std::fopen(path, "r"));
   if (!f) {

@@ -75,6 +75,14 @@ class OutputFile {
   bool failed_ = false;
 };
 
+// Whether `path` names a regular file, looked at without opening it (a pipe
+// without a writer would hold an open; a device such as /dev/zero would be
+// read without end).  Otherwise prints one status line ("info string" in
+// UCI mode): "cannot open <kind> file <path>: <reason>", the system's
+// reason or "not a regular file".  For the files an option names: a
+// configuration file, a book.
+bool IsRegularFileOrSay(const char* path, const char* kind);
+
 // Prints "<what> <path>: <reason>" with the system's text for the error
 // number (by default errno as the call finds it): the one line a file that
 // cannot be used is reported with.
