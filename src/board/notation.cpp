@@ -1,5 +1,6 @@
 #include "board/notation.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "board/attacks.h"
@@ -126,15 +127,21 @@ void GenMoveStrings(Position* pos, Move move, char* s1, char* s2, char* s3, char
     for (char* s : {s1, s2, s3, s4}) Append(s, "+");
 }
 
-int IsValidMove(const char* text, Move* move) {
-  *move = kNullMove;
-  // Work on a bounded copy, cut at the first '+'.
-  char t[32];
+namespace {
+
+// Room for a move text as the reader compares it: longer texts are no
+// written form of any move.
+constexpr std::size_t kMoveTextRoom = 32;
+
+// The text as the reader compares it with the written forms: cut at its
+// first '+', a trailing promotion letter written "=Q", castling with 'o'.
+// false when the text is empty or longer than any written form.
+bool NormaliseMoveText(const char* text, char (&t)[kMoveTextRoom]) {
   size_t n = 0;
   for (; text[n] && text[n] != '+' && n < sizeof t - 2; ++n) t[n] = text[n];
-  if (text[n] && text[n] != '+') return 0;  // longer than any written form
+  if (text[n] && text[n] != '+') return false;  // longer than any written form
   t[n] = '\0';
-  if (n == 0) return 0;
+  if (n == 0) return false;
 
   // A trailing piece letter is a promotion: "e7e8q" -> "e7e8=Q".  A lower-case
   // b right after a file letter is a file ("ab", "cb": pawn captures).
@@ -152,8 +159,12 @@ int IsValidMove(const char* text, Move* move) {
   }
   for (size_t i = 0; i < n; ++i)
     if (t[i] == 'O' || t[i] == '0') t[i] = 'o';
+  return true;
+}
 
-  Position* pos = &CTD->pos;
+// How many legal moves of `pos` have a written form equal to the normalised
+// text; *move is the last of them.
+int CountMatches(Position* pos, const char* t, Move* move) {
   MoveEntry list[kMaxPseudoMoves];
   MoveEntry* end = GenerateLegalMoves(pos, list);
   int count = 0;
@@ -169,6 +180,36 @@ int IsValidMove(const char* text, Move* move) {
       }
     }
   }
+  return count;
+}
+
+// Whether the written text names `move` and no other legal move of `pos`.
+bool NamesOnly(Position* pos, const char* text, Move move) {
+  char t[kMoveTextRoom];
+  Move found = kNullMove;
+  return text[0] && NormaliseMoveText(text, t) && CountMatches(pos, t, &found) == 1 && found == move;
+}
+
+}  // namespace
+
+void UnambiguousMoveText(Position* pos, Move move, char* out) {
+  char f[4][16];
+  GenMoveStrings(pos, move, f[0], f[1], f[2], f[3]);
+  // The short form; with the from-file; with the from-rank; the squares.
+  for (const char* s : {f[1], f[2], f[3]}) {
+    if (NamesOnly(pos, s, move)) {
+      std::strcpy(out, s);
+      return;
+    }
+  }
+  std::strcpy(out, f[0]);
+}
+
+int IsValidMove(const char* text, Move* move) {
+  *move = kNullMove;
+  char t[kMoveTextRoom];
+  if (!NormaliseMoveText(text, t)) return 0;
+  const int count = CountMatches(&CTD->pos, t, move);
   if (count == 1) return 1;
   if (count == 2) std::puts("ambiguous move");
   return 0;

@@ -207,9 +207,9 @@ void SaveGame() {
   if (std::strcmp(start, fen_opn) != 0) out.Print("[SetUp \"1\"]\n[FEN \"%s %d 1\"]\n", start, pos->cnt50);
   for (int i = 0; i < n; ++i) {
     const Move move = copy->undo[copy->game_ply].move;
-    char s[4][16];
-    GenMoveStrings(pos, move, s[0], s[1], s[2], s[3]);
-    out.Print("%s ", s[1]);
+    char text[16];
+    UnambiguousMoveText(pos, move, text);
+    out.Print("%s ", text);
     MakeMove(pos, move);
     if ((i + 1) % kMovesPerSavedLine == 0) out.Print("\n");
   }

@@ -160,7 +160,49 @@ TEST_F(Notation, EveryWrittenFormReadsBack) {
           EXPECT_EQ(out, sharing == 2 ? "ambiguous move\n" : "") << fen << " form " << text;
         }
       }
+      // The text a saved game writes reads back as this move.
+      char saved[16];
+      UnambiguousMoveText(&CTD->pos, moves[m], saved);
+      Move read = 0;
+      EXPECT_EQ(IsValidMove(saved, &read), 1) << fen << " saved as " << saved;
+      EXPECT_EQ(read, moves[m]) << fen << " saved as " << saved;
     }
+  }
+}
+
+// The text a saved game writes names its move and no other: the short form
+// where it is enough, else the first of from-file, from-rank and squares.
+TEST_F(Notation, SavedTextNamesItsMoveAlone) {
+  struct Case {
+    const char* fen;
+    Move move;
+    const char* text;
+  };
+  // Knights on g8 and d7 both reach f6 and share neither file nor rank.
+  const char* kTwoKnights = "r2qkb1r/pp1n1ppp/2p1pn2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq -";
+  const char* kTwoKnightsReady = "r2qkbnr/pp1n1ppp/2p1p3/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq -";
+  // Knights on g8, g4 and e8 all reach f6: g8 shares a file with one and a
+  // rank with the other.
+  const char* kThreeKnights = "4n1nk/8/8/8/6n1/8/8/4K3 b - -";
+  const Case cases[] = {
+      {kTwoKnightsReady, M("g8", "f6"), "Ngf6"},
+      {kTwoKnightsReady, M("d7", "f6"), "Ndf6"},
+      {kTwoKnights, M("f6", "e4"), "Ne4"},  // one knight reaches e4: the short form
+      {kThreeKnights, M("g8", "f6"), "g8f6"},
+      {kThreeKnights, M("g4", "f6"), "N4f6"},
+      {kThreeKnights, M("e8", "f6"), "Nef6"},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ -", M("e1", "g1"), "o-o"},
+      {"4k3/8/8/8/8/8/8/R4RK1 w - -", M("a1", "d1"), "Rad1"},
+      {"2k5/4P3/8/8/8/8/8/4K3 w - -", M("e7", "e8", kPromoQueen), "e8=Q+"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GE(SetPosition(&CTD->pos, c.fen), 0) << c.fen;
+    char text[16];
+    UnambiguousMoveText(&CTD->pos, c.move, text);
+    EXPECT_STREQ(text, c.text) << c.fen;
+    Move read = kNullMove;
+    EXPECT_EQ(IsValidMove(text, &read), 1) << c.fen << " " << text;
+    EXPECT_EQ(read, c.move) << c.fen << " " << text;
   }
 }
 
