@@ -1,6 +1,7 @@
 #include "book/book_builder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -255,6 +256,9 @@ int PG_CreateBook() {
   const char* pgn = PBlock.pgn_file;
   FileHandle in = OpenInputFile(pgn, "PGN");
   if (!in) return 1;
+  // The book is removed before it is written: an input in its place would
+  // be gone before the book holds anything.
+  if (InputIsOutput(pgn, {kBookFileName})) return 1;
   ShowMessageF(" Creating file %s from games in %s", kBookFileName, pgn);
 
   NodeTable table;
@@ -275,9 +279,14 @@ int PG_CreateBook() {
 
   std::printf("\nwriting book file ...\n");
   std::fflush(stdout);
-  // A link in the book's place is removed, not followed.
-  std::remove(kBookFileName);
-  OutputFile out(kBookFileName, CreateFileNoFollow(kBookFileName));
+  // A file or a link in the book's place is removed (a link is not
+  // followed); a folder there is left alone and said.
+  std::FILE* file = nullptr;
+  if (const int error = RemoveFileUnlessFolder(kBookFileName))
+    errno = error;
+  else
+    file = CreateFileNoFollow(kBookFileName);
+  OutputFile out(kBookFileName, file);
   if (out) WriteBook(table, out.get());  // a failed write is said by the close
   const bool written = out.Close();
   std::printf("\nngames= %d, nmoves= %d\n", reader.Games(), table.Count());

@@ -1,5 +1,6 @@
 #include "driver/output.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -60,8 +61,12 @@ bool LogFileOpen() { return fdlog != nullptr; }
 
 void OpenLogFile() {
   static const char kName[] = "vrel.log";
-  if (FileExists(kName) && std::remove(kName) != 0) {
-    ShowMessage("log file in use.");
+  // A file or a link there is replaced; a folder is never removed.
+  if (const int error = RemoveFileUnlessFolder(kName)) {
+    if (error == EISDIR)
+      ShowMessageF("cannot write %s: %s", kName, std::strerror(error));
+    else
+      ShowMessage("log file in use.");
     Personality.Log = 0;
     return;
   }

@@ -84,6 +84,11 @@ void RefuseLargePages(bool refuse);
 std::FILE* CreateFileNoFollow(const char* name);
 // 1 when a file of that name exists.
 int FileExists(const char* name);
+// Clears the way for a file that is about to be created under `name`: a
+// file or a link standing there is removed (a link itself, never what it
+// points to); a folder is never removed.  0 when nothing stands there any
+// more; EISDIR for a folder; otherwise the error of the failed removal.
+int RemoveFileUnlessFolder(const char* name);
 // Size in bytes of the regular file `name`; -1 when there is none.
 long long RegularFileSize(const char* name);
 // Separator between the directories of a path list such as "SyzygyPath".

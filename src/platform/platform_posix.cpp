@@ -84,6 +84,13 @@ void ReleaseSystemLargePages(const LargeBlock& block) { munmap(block.base, block
 
 int FileExists(const char* name) { return access(name, F_OK) == 0 ? 1 : 0; }
 
+int RemoveFileUnlessFolder(const char* name) {
+  struct stat st;
+  if (lstat(name, &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  return unlink(name) == 0 || errno == ENOENT ? 0 : errno;
+}
+
 long long RegularFileSize(const char* name) {
   struct stat st;
   if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return -1;

@@ -20,6 +20,7 @@
 
 #include <mmsystem.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -104,6 +105,16 @@ LargeBlock SystemLargePages(std::size_t bytes, bool refused) {
 void ReleaseSystemLargePages(const LargeBlock& block) { VirtualFree(block.base, 0, MEM_RELEASE); }
 
 int FileExists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? 1 : 0; }
+
+int RemoveFileUnlessFolder(const char* name) {
+  const DWORD attributes = GetFileAttributesA(name);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  const bool link = attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !link) return EISDIR;
+  // A link to a folder is removed as a folder entry, without touching the folder.
+  const BOOL removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(name) : DeleteFileA(name);
+  return removed || GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : EACCES;
+}
 
 long long RegularFileSize(const char* name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
