@@ -87,6 +87,9 @@ void PG_CheckBookFile(const char* path) {
 
 Move PG_GetBookMove(Position* pos, const char* path) {
   if (path == nullptr || path[0] == '\0') return 0;
+  // Only a regular file is opened, as "setoption" checked and said: a pipe
+  // without a writer would hold the open, and the search, for ever.
+  if (RegularFileSize(path) < 0) return 0;
   BookEntry entries[kMaxBookEntries];
   int n;
   {
