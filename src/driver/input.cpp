@@ -1,10 +1,12 @@
 #include "driver/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "driver/console.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "driver/text.h"
 #include "driver/uci.h"
 #include "platform/platform.h"
 
@@ -17,9 +19,9 @@ std::size_t inbuf_len = 0;
 
 const char* GetToken(const char* text) {
   static char token[kTokenSize];
-  while (*text == ' ') ++text;
+  while (IsBlank(*text)) ++text;
   std::size_t n = 0;
-  while (n < kTokenSize - 1 && text[n] && text[n] != '\n' && text[n] != '\r' && text[n] != ' ') {
+  while (n < kTokenSize - 1 && text[n] && text[n] != '\n' && text[n] != '\r' && !IsBlank(text[n])) {
     token[n] = text[n];
     ++n;
   }
@@ -44,6 +46,10 @@ void QueueInput(const char* line) {
     ShowStatus("input queue full: %zu characters dropped", k + 1 - take);
   }
   std::memcpy(inbuf + inbuf_len, line, take);
+  // A tab separates words as a blank does: every interpreter that splits
+  // the command (command word, "go" and "setoption" words, FEN fields, move
+  // lists, console words) then sees blanks alone.
+  std::replace(inbuf + inbuf_len, inbuf + inbuf_len + take, '\t', ' ');
   if (take == k + 1) inbuf[inbuf_len + k] = '@';
   inbuf_len += take;
   inbuf[inbuf_len] = '\0';
@@ -80,7 +86,7 @@ namespace {
 // line; a "position" line refuses the interface's position.
 void RefuseOverlongLine(const char* head) {
   ShowStatus("input line longer than %d characters refused", kInputLineMax);
-  while (*head == ' ') ++head;
+  while (IsBlank(*head)) ++head;
   if (PBlock.uci_mode && std::strcmp(GetToken(head), "position") == 0) RefuseUciPosition();
 }
 

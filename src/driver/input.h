@@ -32,14 +32,15 @@ inline constexpr int kTokenSize = 128;                      // one word: at most
 // one queued command.
 void UserInput();
 
-// The first word of `text` (leading blanks skipped; ends at NUL, line feed,
-// carriage return or blank; at most 127 characters) in a static buffer that
-// the next call overwrites.
+// The first word of `text` (leading blanks and tabs skipped; ends at NUL,
+// line feed, carriage return, blank or tab; at most 127 characters) in a
+// static buffer that the next call overwrites.
 const char* GetToken(const char* text);
 
 // The queue, for UserInput and its tests.
 // Queues one line as read: it ends at its first NUL, line feed or carriage
 // return, where an '@' is put; a line that is only that end queues nothing.
+// Tabs are queued as blanks.
 void QueueInput(const char* line);
 // Moves the command before the first '@' of the queue into cmd (kCommandSize
 // bytes); 0 when the queue holds no complete command.

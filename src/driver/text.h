@@ -14,6 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// White space between the words of a command: a blank or a tab (the
+// protocol allows either, and any number of them).
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // Decimal as strtol reads it: a text without digits is 0, one out of range
 // LONG_MIN or LONG_MAX.
 inline long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }

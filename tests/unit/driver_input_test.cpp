@@ -33,6 +33,10 @@ TEST_F(InputQueue, LinesBecomeCommands) {
       // Each line is a command of its own, with or without its line end.
       {{"position startpos mov", "es e2e4\n"}, {"position startpos mov", "es e2e4"}},
       {{"@@\n"}, {"", "", ""}},
+      // Tabs are white space like blanks: the protocol allows either.
+      {{"\t  debug \t  \t\ton\t  \n"}, {"   debug      on   "}},
+      {{"go\tdepth 3@position fen 4k3/8/8/8/8/8/4P3/4K3\tb - - 0 1\n"},
+       {"go depth 3", "position fen 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1"}},
   };
   for (const auto& c : cases) {
     ClearInputQueue();
@@ -78,6 +82,7 @@ TEST_F(InputQueue, NeverOverflowsAndKeepsOnlyWholeCommands) {
 TEST_F(InputQueue, GetTokenReadsOneBoundedWord) {
   EXPECT_STREQ(GetToken("   1000 nodes 5"), "1000");
   EXPECT_STREQ(GetToken("e2e4\r\n"), "e2e4");
+  EXPECT_STREQ(GetToken("\t 1000\tnodes"), "1000");
   EXPECT_STREQ(GetToken("   "), "");
   EXPECT_STREQ(GetToken(""), "");
   const std::string huge(500, 'w');
