@@ -43,8 +43,12 @@ mkdir -p "$build/findings"
 "$build/tests/fuzz/vrel_fuzz_seeds" "$data" "$build/corpus"
 
 run_target() {
-  local name="$1" log="$build/fuzz-$1.log"
-  if "$fuzz" --target="$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  local name="$1" log="$build/fuzz-$1.log" timeout=10
+  # A "position" line of 1 MiB takes a second or two under the sanitizers
+  # (every move is checked for legality), and several times that on a busy
+  # machine: that target's inputs are slow only well beyond it.
+  [ "$name" = move_text ] && timeout=60
+  if "$fuzz" --target="$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" >"$log" 2>&1; then
     echo "fuzz: $name ran $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") inputs, no finding"
   else

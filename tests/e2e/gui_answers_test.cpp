@@ -78,14 +78,20 @@ int ThreadCount(pid_t pid) {
 }
 
 // Sends `command` and, until its reply `until` arrives, counts the threads
-// of the process every millisecond or so; the most it saw.
+// of the process without pause; the most it saw.  A thread that clears a
+// slice of the table lives as long as its slice takes, a millisecond or
+// more, and the count is read every few microseconds.  The wait is bounded
+// only against a hang: how long a table takes to fill (the sanitizer build
+// under load takes many times its usual second) is none of this test's
+// business.
 int MostThreadsUntil(EngineProcess& e, const std::string& command, const std::string& until) {
+  constexpr double kHangTimeout = 120.0;
   e.Send(command);
   int most = 0;
-  const double deadline = NowSeconds() + kReplyTimeout;
+  const double deadline = NowSeconds() + kHangTimeout;
   while (NowSeconds() < deadline) {
     most = std::max(most, ThreadCount(e.Pid()));
-    const auto line = e.ReadLine(0.001);
+    const auto line = e.ReadLine(0);
     if (line && line->rfind(until, 0) == 0) return most;
   }
   ADD_FAILURE() << "no '" << until << "' after " << command;
@@ -126,10 +132,12 @@ const Case kCases[] = {
      }},
     {"NulInsideALongLineLetsNoPartRun", {}, 0,
      [](EngineProcess& e) {
+       // "quit" right after the NUL: were the NUL the end of the line, the
+       // rest would be a line of its own, and the engine would end.
        std::string line = "setoption name Contempt value 1";
-       line += std::string(100, ' ') + '\0';
+       line += std::string(100, ' ') + '\0' + "quit ";
        line += std::string(4998 - line.size(), 'x');
-       e.SendRaw(line + "quit\n");
+       e.SendRaw(line + "\n");
        // The command before the NUL ran; the rest of its line did not.
        const auto lines = Exchange(e, {});
        EXPECT_TRUE(HasLine(lines, "info string Contempt set to 1"));
@@ -157,8 +165,11 @@ const Case kCases[] = {
      [](EngineProcess& e) {
        const int before = ThreadCount(e.Pid());
        ASSERT_GT(before, 0);
-       // A new size is allocated and cleared; then the button clears it again.
-       EXPECT_LE(MostThreadsUntil(e, "setoption name Hash value 1024", "info string Hash set to 1024"), before);
+       // A new size is allocated and cleared; then the button clears it
+       // again.  256 MB give every slice of a clear split eight ways a
+       // lifetime of milliseconds, and the whole case a second or two in the
+       // sanitizer build on a busy machine.
+       EXPECT_LE(MostThreadsUntil(e, "setoption name Hash value 256", "info string Hash set to 256"), before);
        EXPECT_LE(MostThreadsUntil(e, "setoption name Clear_Hash", "info string Hash table cleared"), before);
        EXPECT_LE(MostThreadsUntil(e, "ucinewgame\nisready", "readyok"), before);
      }},

@@ -28,6 +28,7 @@
 #include "driver/program_state.h"
 #include "eval/param_file.h"
 #include "fuzz_support.h"
+#include "platform/input_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -207,6 +208,15 @@ void GameSeeds(const fs::path& data) {
     for (std::size_t k = 0; k < moves.size() && k < 6; ++k) console += "@" + moves[k];
     Seed("command_line", "console_game" + n, console + "@save@load tmp.pgn@jump 2@pv");
   }
+  // A game as long as the longest "position" line the engine takes whole:
+  // the knights' shuffle in an input of 1 MiB (the largest libFuzzer takes),
+  // whose line with "position fen ... moves" in front runs past the limit.
+  const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  std::string long_game = std::string(fen_opn) + "\n";
+  for (std::size_t k = 0; long_game.size() + 5 <= static_cast<std::size_t>(kInputLineMax); ++k)
+    long_game += std::string(shuffle[k % 4]) + " ";
+  Seed("move_text", "long_game", long_game);
+
   // The builder reads only the first plies of each game: groups of openings.
   for (int g = 0; g < kBookGroups; ++g) {
     std::string text;

@@ -6,9 +6,10 @@
 // position: a word it accepts must name a legal move, which is then made.
 // At the end every legal move's coordinate form must read back as exactly
 // that move, and taking every move back must restore the first position.
-// Then the same FEN and words go to the UCI interpreter as one "position"
-// line, and the game record it leaves must hold only legal moves
-// (CheckGameRecord).
+// Then the same FEN and every word of the input go to the UCI interpreter as
+// one "position" line of up to the longest line the input reader hands over
+// whole (1 MiB: the move list of a game of some 200,000 plies), and the game
+// record it leaves must hold only legal moves (CheckGameRecord).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,12 +19,14 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "driver/uci.h"
+#include "platform/input_lines.h"
 #include "fuzz_support.h"
 
 namespace {
 
-// Keeps one input's work bounded, and the game within its history, so that
-// every accepted move can be taken back.
+// Keeps the move reader's work bounded, and the game within its history, so
+// that every accepted move can be taken back; later words go to the
+// "position" line alone.
 constexpr int kMaxWords = 400;
 
 void CheckCoordinateForms(Position* pos) {
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string words;
   std::string_view rest = AfterFirstLine(text);
-  for (int n = 0; n < kMaxWords && !rest.empty(); ++n) {
+  for (int n = 0; !rest.empty(); ++n) {
     const std::size_t begin = rest.find_first_not_of(" \t\r\n");
     if (begin == std::string_view::npos) break;
     rest.remove_prefix(begin);
@@ -58,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string word(rest.substr(0, len));
     rest.remove_prefix(len);
     words += word + " ";
+    if (n >= kMaxWords) continue;
 
     // Room for the reader's normalisation, which may add one character.
     std::string buffer = word + '\0';
@@ -72,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(SamePosition(start, *pos), "taking back the accepted moves does not restore the first position");
 
   const std::string line = "position " + (fen_used ? "fen " + fen : std::string("startpos")) + " moves " + words;
-  ProcessUCI(line.substr(0, 4999).c_str());
+  ProcessUCI(line.substr(0, kInputLineMax).c_str());
   CheckGameRecord(CTD, "after the position line");
   return 0;
 }

@@ -138,6 +138,7 @@ bool EngineProcess::FillBuffer(double timeout) {
 
 std::optional<std::string> EngineProcess::ReadLine(double timeout) {
   const double deadline = NowSeconds() + timeout;
+  bool looked = false;
   for (;;) {
     const std::size_t nl = buffer_.find('\n');
     if (nl != std::string::npos) {
@@ -145,8 +146,15 @@ std::optional<std::string> EngineProcess::ReadLine(double timeout) {
       buffer_.erase(0, nl + 1);
       return line;
     }
+    if (eof_) return std::nullopt;
     const double left = deadline - NowSeconds();
-    if (left <= 0 || eof_) return std::nullopt;
+    if (left <= 0) {
+      // At the deadline (at once for a timeout of 0): one look at what has
+      // arrived, without waiting.
+      if (looked || !FillBuffer(0)) return std::nullopt;
+      looked = true;
+      continue;
+    }
     FillBuffer(left);
   }
 }

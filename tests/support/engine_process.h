@@ -45,7 +45,8 @@ class EngineProcess {
   void CloseInput();
 
   // The next output line (without its line feed), or nothing after
-  // `timeout` seconds or at end of output.
+  // `timeout` seconds or at end of output; a timeout of 0 takes only what
+  // has arrived, without waiting.
   std::optional<std::string> ReadLine(double timeout);
   // Reads lines until one starts with `prefix` (that line included); the
   // lines read, and *found whether the prefix came within `timeout` seconds.
