@@ -187,7 +187,7 @@ int CountMatches(Position* pos, const char* t, Move* move) {
 bool NamesOnly(Position* pos, const char* text, Move move) {
   char t[kMoveTextRoom];
   Move found = kNullMove;
-  return text[0] && NormaliseMoveText(text, t) && CountMatches(pos, t, &found) == 1 && found == move;
+  return NormaliseMoveText(text, t) && CountMatches(pos, t, &found) == 1 && found == move;
 }
 
 }  // namespace

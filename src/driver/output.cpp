@@ -9,6 +9,7 @@
 #include "driver/program_state.h"
 #include "platform/platform.h"
 #include "search/locks.h"
+#include "tools/tool_files.h"
 
 namespace {
 std::FILE* fdlog = nullptr;
@@ -64,7 +65,7 @@ void OpenLogFile() {
   // A file or a link there is replaced; a folder is never removed.
   if (const int error = RemoveFileUnlessFolder(kName)) {
     if (error == EISDIR)
-      ShowMessageF("cannot write %s: %s", kName, std::strerror(error));
+      ReportFileFailure("cannot write", kName, error);
     else
       ShowMessage("log file in use.");
     Personality.Log = 0;

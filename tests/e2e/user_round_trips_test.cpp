@@ -92,16 +92,17 @@ void FolderStays(const std::vector<std::string>& args, const std::string& folder
   ScratchDir dir;
   dir.Write("games.pgn", std::string(kGame) + kGame + kGame);
   fs::create_directory(dir.File(folder));
+  const bool plays = args.back() == "-log";  // the engine plays; otherwise a job runs
   EngineProcess e(args, dir.Path());
   ASSERT_TRUE(e.Running());
   std::vector<std::string> lines;
-  if (args.back() == "-log") {
+  if (plays) {
     lines = Exchange(e, {});
     e.Send("quit");
   } else {
     lines = e.ReadFor(kJobTimeout);
   }
-  EXPECT_EQ(e.WaitExit(kJobTimeout), args.back() == "-log" ? 0 : 1);
+  EXPECT_EQ(e.WaitExit(kJobTimeout), plays ? 0 : 1);
   EXPECT_TRUE(HasLine(lines, "cannot write " + folder + ": Is a directory"));
   EXPECT_TRUE(fs::is_directory(dir.File(folder))) << "the folder was removed";
 }
