@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/zobrist.h"
 #include "driver/output.h"
+#include "driver/text.h"
 #include "platform/bitops.h"
 #include "search/records.h"
 
@@ -47,7 +48,7 @@ bool Playable(const Position& p) {
 // is a number, held within the fifty-move counter; 0 when there is none (EPD
 // records carry operations there).
 u8 ReadHalfmoveClock(const char* s) {
-  while (*s == ' ') ++s;
+  while (IsBlank(*s)) ++s;
   int clock = 0;
   for (; *s >= '0' && *s <= '9'; ++s) clock = std::min(clock * 10 + (*s - '0'), 255);
   return static_cast<u8>(clock);
@@ -103,10 +104,17 @@ int SetPosition(Position* pos, const char* text) {
   p.ep = kNoSquare;
   p.stm = pos->stm;
   const char* s = text;
+  // The fields are separated by runs of blanks and tabs, as the protocol
+  // allows between words, and white space before the board is passed over:
+  // a GUI's or a file's spacing never shifts one field into the next.
+  auto skip_blanks = [&s] {
+    while (IsBlank(*s)) ++s;
+  };
+  skip_blanks();
 
   // Placement: rank 8 first; pieces beyond the board are ignored.
   int rank = 7, file = 0;
-  for (; *s && *s != ' '; ++s) {
+  for (; *s && !IsBlank(*s); ++s) {
     char c = *s;
     if (c == '/') {
       --rank;
@@ -118,24 +126,24 @@ int SetPosition(Position* pos, const char* text) {
       ++file;
     }
   }
-  // Side: the character right after the one that ended the placement.
-  if (*s) ++s;
+  // Side: the first character of the next field; any other letter than 'w'
+  // or 'b' keeps the side of the previous position.
+  skip_blanks();
   if (*s == 'w') p.stm = 0;
   else if (*s == 'b') p.stm = 1;
   if (*s) ++s;
   // Castling rights.
-  while (*s == ' ') ++s;
-  for (; *s && *s != ' '; ++s) {
+  skip_blanks();
+  for (; *s && !IsBlank(*s); ++s) {
     if (*s == 'K') p.castle |= kCastleWK;
     else if (*s == 'Q') p.castle |= kCastleWQ;
     else if (*s == 'k') p.castle |= kCastleBK;
     else if (*s == 'q') p.castle |= kCastleBQ;
   }
   // En passant: only a file letter with rank 3 or 6 names a square.
-  while (*s == ' ') ++s;
+  skip_blanks();
   const char* ep_field = s;
-  for (; *s && *s != ' '; ++s) {
-  }
+  while (*s && !IsBlank(*s)) ++s;
   if (s - ep_field == 2 && ep_field[0] >= 'a' && ep_field[0] <= 'h' &&
       (ep_field[1] == '3' || ep_field[1] == '6'))
     p.ep = static_cast<u8>((ep_field[0] - 'a') + 8 * (ep_field[1] - '1'));

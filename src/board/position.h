@@ -84,7 +84,9 @@ inline void TakePiece(Position* p, int code, int sq) {
 }
 
 // Sets the position from FEN/EPD text and resets the owner's game history.
-// A FEN's halfmove clock, when present, becomes the fifty-move counter.
+// Any run of blanks and tabs separates two fields, and white space before
+// the board is passed over.  A FEN's halfmove clock, when present, becomes
+// the fifty-move counter.
 // Returns 0, -1 when castling rights had to be dropped, or -2 when the
 // placement is unplayable (see IsPlayable): then nothing is set and the
 // position stays as it was; the position is always left safe to use.

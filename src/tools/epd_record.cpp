@@ -19,17 +19,24 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0) {
   fen[0] = bm[0] = am[0] = id[0] = ce[0] = c0[0] = '\0';
 
-  // The FEN: everything before the fourth blank (the whole line, without
-  // its line end, when there are fewer).
+  // The FEN: its first four fields (the whole line, without its line end,
+  // when it has fewer), however many blanks or tabs separate them, written
+  // with one blank between fields as the board reader and the job outputs
+  // expect.
   const char* p = line;
-  for (int blanks = 0; *p; ++p)
-    if (*p == ' ' && ++blanks == 4) break;
-  std::size_t fen_len = static_cast<std::size_t>(p - line);
-  while (fen_len > 0 && IsLineEnd(line[fen_len - 1])) --fen_len;
-  CopySpan(fen, kEpdFen, line, fen_len);
+  std::size_t used = 0;
+  for (int field = 0; field < 4; ++field) {
+    while (IsBlank(*p)) ++p;
+    const char* start = p;
+    while (*p && !IsBlank(*p) && !IsLineEnd(*p)) ++p;
+    if (p == start) break;
+    if (field > 0 && used + 1 < kEpdFen) fen[used++] = ' ';
+    for (const char* c = start; c < p && used + 1 < kEpdFen; ++c) fen[used++] = *c;
+  }
+  fen[used] = '\0';
 
   // The FEN move counters, when present, are passed over.
-  while (*p == ' ' || (*p >= '0' && *p <= '9')) ++p;
+  while (IsBlank(*p) || (*p >= '0' && *p <= '9')) ++p;
 
   struct Field {
     const char* opcode;

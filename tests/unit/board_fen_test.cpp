@@ -63,6 +63,7 @@ TEST(Fen, HalfmoveClockIsTheFiftyMoveCounter) {
       {"8/8/8/4k3/8/8/R7/4K3 w - - 300 80", 255},                    // held within the counter
       {"8/8/8/4k3/8/8/R7/4K3 w - - 99999999999999999999999 1", 255},
       {"8/8/8/4k3/8/8/R7/4K3 w - - -5 1", 0},
+      {"8/8/8/4k3/8/8/R7/4K3 w - -\t \t99 80", 99},                  // after a run of white space
       {"8/8/8/4k3/8/8/R7/4K3 w - -", 0},                             // no clock
       {"8/8/8/4k3/8/8/R7/4K3 w - - bm Ra5; id \"x\";", 0},          // an EPD record
   };
@@ -85,10 +86,12 @@ TEST(Fen, KeysSeparateRightsEnPassantAndSide) {
 }
 
 TEST(Fen, SideFieldThatIsNeitherWNorBKeepsTheSide) {
-  RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/4K3 b - -");
-  EXPECT_EQ(SetPosition(&r->pos, "4k3/8/8/8/8/8/8/3K4 x - -"), 0);
-  EXPECT_EQ(r->pos.stm, kBlack);
-  EXPECT_EQ(Epd(r->pos), "4k3/8/8/8/8/8/8/3K4 b - -");
+  for (const char* text : {"4k3/8/8/8/8/8/8/3K4 x - -", "4k3/8/8/8/8/8/8/3K4 \t x - -"}) {
+    RecordPtr r = RecordFromFen("4k3/8/8/8/8/8/8/4K3 b - -");
+    EXPECT_EQ(SetPosition(&r->pos, text), 0) << text;
+    EXPECT_EQ(r->pos.stm, kBlack) << text;
+    EXPECT_EQ(Epd(r->pos), "4k3/8/8/8/8/8/8/3K4 b - -") << text;
+  }
 }
 
 // Malformed text never reads or writes out of bounds (the sanitizer build
@@ -128,6 +131,11 @@ TEST(Fen, MalformedTextIsHandledSafely) {
       {"8/8/8/8/8/8/8/Kk6 b - -", -2, kept},
       {"4k3/8/8/8/8/8/8/4K2r w - -", 0, "4k3/8/8/8/8/8/8/4K2r w - -"},  // the side to move may be
       {"4k3/8/8/8/8/8/8/4K3 w \xff\xfe - \x80", 0, kept},
+      // Any run of blanks and tabs separates two fields, and may lead the board.
+      {"4k3/8/8/8/8/8/8/4K3\t\tb - -", 0, "4k3/8/8/8/8/8/8/4K3 b - -"},
+      {"4k3/8/8/8/8/8/8/4K3  b - -", 0, "4k3/8/8/8/8/8/8/4K3 b - -"},
+      {" \t4k3/8/8/4p3/8/8/8/4K3 \t w\t\t-  e6", 0, "4k3/8/8/4p3/8/8/8/4K3 w - e6"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R  b \t KQkq\t-\t0 1", 0, "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -"},
   };
   for (const Case& c : cases) {
     RecordPtr r = RecordFromFen(kept);

@@ -33,6 +33,7 @@ TEST(ConsoleEditor, LinesEditThePosition) {
       {"lines of other colours, short words and empty lines are skipped", kStart,
        {"", "z Ke4", "white", "w K", "b"}, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -"},
       {"line ends are removed", kStart, {"#\n", "w Ke1\r\n", "b Ke8\n"}, "4k3/8/8/8/8/8/8/4K3 b - -"},
+      {"tabs separate words as blanks do", kStart, {"#", "w\tKe1\t\tRh1", "\tb ke8"}, "4k3/8/8/8/8/8/8/4K2R b K -"},
       {"the en-passant square stays without a clear", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
        {"b xa7"}, "rnbqkbnr/1ppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"},
   };

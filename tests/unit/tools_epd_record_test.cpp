@@ -46,6 +46,10 @@ TEST(ParseEpd, RecordsTable) {
       {f + " ; bm Qd1 + ; id BK.01 \n", {f, "Qd1 +", "", "", "", ""}},
       // Fewer than four blanks: the whole line, without its line end, is the FEN.
       {"8/8/8/8/8/8/8/K6k w -\n", {"8/8/8/8/8/8/8/K6k w -", "", "", "", "", ""}},
+      // Any run of blanks and tabs separates the FEN fields (and may lead
+      // them); the FEN is written with single blanks.
+      {"\t8/8/8/8/8/8/8/K6k\t\tb  - \t-\t0 1 bm Kb1;", {"8/8/8/8/8/8/8/K6k b - -", "Kb1", "", "", "", ""}},
+      {" 8/8/8/8/8/8/8/K6k\tw\n", {"8/8/8/8/8/8/8/K6k w", "", "", "", "", ""}},
       {"", {"", "", "", "", "", ""}},
       // Opcodes are case-sensitive and an opcode is one word.
       {f + " BM e4; bmx e4; am;", {f, "", "", "", "", ""}},
