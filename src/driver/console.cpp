@@ -33,11 +33,15 @@ void NewGame(const ConsoleLine&) {
   SetBothClocks(SearchData.tc_time);
 }
 
-// The FEN text is the rest of the line after "fen" and its blank.
+// The FEN text is the rest of the line after the word "fen" and the white
+// space that follows it, wherever the word stands on the line.
 void SetFen(const ConsoleLine& line) {
   StopSearchForChange();
   const char* text = line.text;
-  SetPosition(&CTD->pos, std::strlen(text) > 4 ? text + 4 : "");
+  while (IsBlank(*text)) ++text;
+  text += std::strlen(line.word[0]);
+  while (IsBlank(*text)) ++text;
+  SetPosition(&CTD->pos, text);
   ShowBoard(&CTD->pos);
 }
 
