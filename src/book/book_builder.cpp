@@ -280,10 +280,12 @@ int PG_CreateBook() {
   std::printf("\nwriting book file ...\n");
   std::fflush(stdout);
   // A file or a link in the book's place is removed (a link is not
-  // followed); a folder there is left alone and said.
+  // followed); a folder there is left alone and said.  An old book that
+  // cannot be removed (its folder may not be changed) is written over, as
+  // long as it is no link: the creation never follows one.
   std::FILE* file = nullptr;
-  if (const int error = RemoveFileUnlessFolder(kBookFileName))
-    errno = error;
+  if (RemoveFileUnlessFolder(kBookFileName) == EISDIR)
+    errno = EISDIR;
   else
     file = CreateFileNoFollow(kBookFileName);
   OutputFile out(kBookFileName, file);

@@ -1,6 +1,7 @@
 #include "engine_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,7 +26,7 @@ double NowSeconds() {
 }
 
 EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::string& dir,
-                             unsigned long long address_space, long long file_size) {
+                             unsigned long long address_space, long long file_size, uid_t user, gid_t group) {
   ::signal(SIGPIPE, SIG_IGN);  // a dead engine must fail a write, not end the test
   if (dir.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vrel-e2e-XXXXXX").string();
@@ -70,6 +71,7 @@ EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::st
       const rlimit limit{static_cast<rlim_t>(file_size), static_cast<rlim_t>(file_size)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
+    if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)) ::_exit(124);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -25,8 +25,13 @@ class EngineProcess {
   // non-negative `file_size` caps every file the engine writes at that many
   // bytes (as "ulimit -f" does): a write beyond it fails with "File too
   // large", as a write to a full disk fails, instead of ending the engine.
+  // A non-zero `user` (with its `group`) runs the engine as that user, for a
+  // test run as root that needs the file permissions an ordinary user meets;
+  // the exit code is 124 when the switch fails, 127 when that user cannot
+  // run the binary.
   explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& dir = "",
-                         unsigned long long address_space = 0, long long file_size = -1);
+                         unsigned long long address_space = 0, long long file_size = -1, uid_t user = 0,
+                         gid_t group = 0);
   ~EngineProcess();
   EngineProcess(const EngineProcess&) = delete;
   EngineProcess& operator=(const EngineProcess&) = delete;
