@@ -1,8 +1,9 @@
 // What a user keeps stays usable, and what a GUI writes is read as meant:
 // games saved at the console load back to the same position, the book
-// builder never destroys its input nor a folder in its output's place, a
-// pipe named as the book file does not hold a search, and a tab between the
-// words of a command is white space like a blank.  One table of cases, each
+// builder never destroys its input nor a folder in its output's place (and
+// writes over an old book it may not remove), a pipe named as the book file
+// does not hold a search, and a tab or a run of white space between the
+// words of a command or the fields of a FEN is one blank.  One table of cases, each
 // with engines of its own in a scratch folder.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "console_session.h"
 #include "referee.h"
@@ -76,6 +79,13 @@ void SavedGamesLoadBack() {
   EXPECT_EQ(PgnGames(dir.Read("tmp.pgn")).size(), wanted.size());
 }
 
+// Output lines, one a line, for a failure message.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 // "-mkbook" with its own output as input: refused, the input untouched.
 void BookBuilderKeepsItsInput(const std::string& input) {
   ScratchDir dir;
@@ -107,6 +117,44 @@ void FolderStays(const std::vector<std::string>& args, const std::string& folder
   EXPECT_TRUE(fs::is_directory(dir.File(folder))) << "the folder was removed";
 }
 
+// An old book that may be written but not removed (its folder may not be
+// changed) is written over: the job succeeds and the file, the same one,
+// holds the new book.  Root may remove it anyway, so as root the job runs as
+// the unprivileged user "nobody".
+void BookOverAnOldBookThatStays() {
+  ScratchDir dir;
+  dir.Write("games.pgn", std::string(kGame) + kGame + kGame);
+  dir.Write(kBook, "stale");
+  const std::string book = dir.File(kBook);
+  uid_t user = 0;
+  gid_t group = 0;
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "run as root, and no user \"nobody\" to run the job as";
+    user = nobody->pw_uid;
+    group = nobody->pw_gid;
+    ASSERT_EQ(::chown(book.c_str(), user, group), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  } else {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(book.c_str(), &before), 0);
+  EngineProcess e({"-hash", "1", "-mkbook", "games.pgn"}, dir.Path(), 0, -1, user, group);
+  const std::vector<std::string> lines = e.ReadFor(kJobTimeout);
+  const int exit_code = e.WaitExit(kJobTimeout);
+  ::chmod(dir.Path().c_str(), 0700);
+  if (user != 0 && exit_code == 127) GTEST_SKIP() << "the user \"nobody\" cannot run " << VREL_ENGINE;
+  EXPECT_EQ(exit_code, 0) << Joined(lines);
+  EXPECT_TRUE(HasLine(lines, "done"));
+  struct stat after {};
+  ASSERT_EQ(::stat(book.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the old book was replaced, not written over";
+  const std::string written = dir.Read(kBook);
+  EXPECT_NE(written, "stale");
+  EXPECT_TRUE(!written.empty() && written.size() % 16 == 0) << written.size() << " bytes";
+}
+
 // A pipe nobody writes to as the book: the lookup at "go" passes over it.
 void PipeAsBook() {
   ScratchDir dir;
@@ -123,6 +171,17 @@ void PipeAsBook() {
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
 }
 
+// The text with every run of blanks and tabs turned into one blank.
+std::string SingleBlanks(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && !out.empty() && out.back() == ' ') continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
 // The answer to `lines` (UCI, ending in a "go") from a fresh engine.
 std::string Answer(const std::string& lines) {
   EngineProcess e({"-hash", "4", "-threads", "1"});
@@ -134,24 +193,45 @@ std::string Answer(const std::string& lines) {
   return r.move.empty() ? "no bestmove" : r.move;
 }
 
-// A line with tabs is answered as its twin with blanks, with a legal move
-// of the position the twin names.
-void TabsAreBlanks(const std::string& with_tabs, const std::string& fen) {
-  std::string twin = with_tabs;
-  for (char& c : twin)
-    if (c == '\t') c = ' ';
+// A line whose words are separated by tabs or runs of white space is
+// answered as its twin with single blanks, with a legal move of the
+// position the twin names.
+void AnsweredAsItsTwin(const std::string& spaced, const std::string& fen) {
+  const std::string twin = SingleBlanks(spaced);
   const std::string expected = Answer(twin);
   EXPECT_NE(Referee(fen).Parse(expected), 0) << "the twin's answer " << expected;
-  EXPECT_EQ(Answer(with_tabs), expected);
+  EXPECT_EQ(Answer(spaced), expected);
 }
 
-// The console splits its words at tabs too: a FEN given with tabs sets the
-// position that the same FEN with blanks sets.
-void ConsoleTabs() {
+// The console's "fen" sets the position its twin with single blanks sets,
+// wherever the word stands and whatever white space follows it.
+void ConsoleFen(const std::string& line) {
   auto e = StartConsole();
-  const auto lines = Console(*e, {"fen\t4k3/8/8/8/8/8/4P3/4K3\tb - -"});
-  EXPECT_EQ(LastBoardEpd(lines), "4k3/8/8/8/8/8/4P3/4K3 b - -");
+  const std::string twin = SingleBlanks(line);
+  const std::string want = twin.substr(twin.find("fen ") + 4);
+  const auto lines = Console(*e, {line});
+  EXPECT_EQ(LastBoardEpd(lines), want);
   QuitConsole(*e);
+}
+
+// "-anepd" reads a record whatever white space separates its FEN fields:
+// three records, with a tab, two blanks and one blank before the side, are
+// each analysed as the same records with single blanks.
+void AnalysisOfSpacedRecords() {
+  const std::string spaced =
+      "3r2k1/5ppp/8/8/8/8/5PPP/6K1\tb - - bm Rd1; id \"tab\";\n"
+      "k7/8/1K6/8/8/8/2p5/8  b \t - \t\t - bm c1=Q; id \"two blanks\";\n"
+      "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"one blank\";\n";
+  ScratchDir spaced_dir, twin_dir;
+  spaced_dir.Write("suite.epd", spaced);
+  twin_dir.Write("suite.epd", SingleBlanks(spaced));
+  const JobOutcome twin = RunJob(twin_dir, {"-d", "4", "-anepd", "suite.epd"});
+  ASSERT_TRUE(HasLine(twin.lines, "3 / 3 correct best moves")) << Joined(twin.lines);
+  const JobOutcome out = RunJob(spaced_dir, {"-d", "4", "-anepd", "suite.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD"), 0);
+  EXPECT_TRUE(HasLine(out.lines, "3 / 3 correct best moves")) << Joined(out.lines);
+  EXPECT_EQ(spaced_dir.Read("analysis.epd"), twin_dir.Read("analysis.epd"));
 }
 
 const char kPawnEnding[] = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1";
@@ -165,13 +245,34 @@ const Case kCases[] = {
     {"BookBuilderKeepsItsInputBehindALink", [] { BookBuilderKeepsItsInput("games-link.pgn"); }},
     {"BookBuilderLeavesAFolderInItsPlace", [] { FolderStays({"-hash", "1", "-mkbook", "games.pgn"}, kBook); }},
     {"LogLeavesAFolderInItsPlace", [] { FolderStays({"-hash", "1", "-log"}, "vrel.log"); }},
+    {"BookBuilderWritesOverAnOldBookThatCannotBeRemoved", BookOverAnOldBookThatStays},
     {"PipeAsBookFileIsPassedOver", PipeAsBook},
-    {"TabInGo", [] { TabsAreBlanks("position startpos\ngo\tdepth 3\n", ""); }},
-    {"TabBeforeGo", [] { TabsAreBlanks("position startpos\n\tgo depth 3\n", ""); }},
-    {"TabInPosition", [] { TabsAreBlanks("position\tstartpos moves e2e4\ngo depth 3\n", kAfterE4); }},
-    {"TabInFen", [] { TabsAreBlanks("position fen 4k3/8/8/8/8/8/4P3/4K3\tb - - 0 1\ngo depth 3\n", kPawnEnding); }},
-    {"TabInMoves", [] { TabsAreBlanks("position startpos moves e2e4\te7e5\ngo depth 3\n", kAfterE5); }},
-    {"TabInConsoleCommand", ConsoleTabs},
+    {"TabInGo", [] { AnsweredAsItsTwin("position startpos\ngo\tdepth 3\n", ""); }},
+    {"TabBeforeGo", [] { AnsweredAsItsTwin("position startpos\n\tgo depth 3\n", ""); }},
+    {"TabInPosition", [] { AnsweredAsItsTwin("position\tstartpos moves e2e4\ngo depth 3\n", kAfterE4); }},
+    {"TabInFen", [] { AnsweredAsItsTwin("position fen 4k3/8/8/8/8/8/4P3/4K3\tb - - 0 1\ngo depth 3\n", kPawnEnding); }},
+    {"TabInMoves", [] { AnsweredAsItsTwin("position startpos moves e2e4\te7e5\ngo depth 3\n", kAfterE5); }},
+    // The side comes from the FEN, not from the position before it.
+    {"TwoBlanksBeforeTheSide",
+     [] {
+       AnsweredAsItsTwin(
+           "position startpos moves e2e4\nposition fen rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR  w KQkq e6 0 2\n"
+           "go depth 3\n",
+           kAfterE5);
+     }},
+    {"TwoTabsBeforeTheSide",
+     [] {
+       AnsweredAsItsTwin(
+           "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR\t\tb KQkq e3 0 1 moves e7e5\ngo depth 3\n",
+           kAfterE5);
+     }},
+    {"BlankTabBlankBeforeTheSide",
+     [] { AnsweredAsItsTwin("position fen 4k3/8/8/8/8/8/8/4RK2 \t b - - 0 1\ngo depth 3\n", "4k3/8/8/8/8/8/8/4RK2 b - - 0 1"); }},
+    {"TabInConsoleCommand", [] { ConsoleFen("fen\t4k3/8/8/8/8/8/4P3/4K3\tb - -"); }},
+    {"ConsoleFenTwoTabsBeforeTheSide", [] { ConsoleFen("fen 4k3/8/8/8/8/8/4P3/4K3\t\tb - -"); }},
+    {"ConsoleFenTwoTabsAfterItsWord", [] { ConsoleFen("fen\t\t4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
+    {"ConsoleFenAfterATab", [] { ConsoleFen("\tfen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
+    {"AnalysisOfRecordsWithRunsOfWhiteSpace", AnalysisOfSpacedRecords},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
