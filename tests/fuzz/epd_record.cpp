@@ -1,8 +1,9 @@
 // EPD records: Parse_EPD on every line of the input, then the positions and
 // moves the records name, and the console's "get" on the same file.
 //
-// The FEN field is the start of the line and never holds the line's end,
-// and every operand is text of the line.  When the FEN sets a position, each word of
+// The FEN field is the line's first fields joined by single blanks (so,
+// blanks and tabs aside, the start of the line) and never holds the line's
+// end, and every operand is text of the line.  When the FEN sets a position, each word of
 // its "bm" and "am" operands that the move reader accepts must be a legal
 // move there (the analysis scores answers with them).  Then the input is
 // "test.epd" and "get" loads the record of the first line's id: the game
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr int kMaxLines = 64;  // keeps one input's work bounded
+
+// The text without its blanks and tabs.
+std::string WithoutBlanks(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ' && c != '\t') out += c;
+  return out;
+}
 
 void CheckMoveWords(const char* operand) {
   char words[kEpdBm + 1];
@@ -47,10 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce[kEpdCe], c0[kEpdC0];
     FuzzCheck(Parse_EPD(line.c_str(), fen, bm, am, id, ce, c0) == 1, "Parse_EPD did not return 1");
-    const std::size_t fen_len = std::strlen(fen);
-    FuzzCheck(line.compare(0, fen_len, fen) == 0, "the FEN field '%s' is not the start of the line", fen);
-    const std::size_t text_len = line.find_last_not_of("\r\n") + 1;  // the line without its end
-    FuzzCheck(fen_len <= text_len, "the FEN field '%s' holds the line's end", fen);
+    const std::string fen_text = fen;
+    const std::string fen_words = WithoutBlanks(fen_text);
+    FuzzCheck(WithoutBlanks(line).compare(0, fen_words.size(), fen_words) == 0,
+              "the FEN field '%s' is not the start of the line", fen);
+    FuzzCheck(fen_text.find_first_of("\t\r\n") == std::string::npos && fen_text.find("  ") == std::string::npos &&
+                  (fen_text.empty() || (fen_text.front() != ' ' && fen_text.back() != ' ')),
+              "the FEN field '%s' holds more than single blanks between its fields", fen);
     for (const char* operand : {bm, am, id, ce, c0})
       FuzzCheck(line.find(operand) != std::string::npos, "the operand '%s' is not text of the line", operand);
     if (n == 0) first_id = id;
