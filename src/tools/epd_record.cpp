@@ -30,7 +30,12 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
     const char* start = p;
     while (*p && !IsBlank(*p) && !IsLineEnd(*p)) ++p;
     if (p == start) break;
-    if (field > 0 && used + 1 < kEpdFen) fen[used++] = ' ';
+    // A field after the first goes in only with room for its blank and at
+    // least one of its characters: a cut FEN never ends in a separator.
+    if (field > 0) {
+      if (used + 2 >= kEpdFen) continue;
+      fen[used++] = ' ';
+    }
     for (const char* c = start; c < p && used + 1 < kEpdFen; ++c) fen[used++] = *c;
   }
   fen[used] = '\0';

@@ -80,6 +80,12 @@ TEST(ParseEpd, OverlongTextsAreCutToTheirBuffers) {
 
   const std::string long_fen(300, '8');
   EXPECT_EQ(Parse(long_fen + " w - - bm e4;").fen, long_fen.substr(0, kEpdFen - 1));
+  // A cut FEN never ends in the blank between two fields, and the
+  // operations after it are still read.
+  const std::string board(kEpdFen - 2, '8');
+  const Record cut = Parse(board + "\t\tw - - bm e4;");
+  EXPECT_EQ(cut.fen, board);
+  EXPECT_EQ(cut.bm, "e4");
 }
 
 // The number read straight from a line (the " gr " result): it ends at the
