@@ -1,6 +1,5 @@
 #include "driver/board_editor.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "board/bitboard.h"
@@ -53,7 +52,6 @@ int WordSquare(const char* word) {
 int EditLine(BoardEdit* edit, const char* line) {
   char text[kEditLineSize];
   CopySpan(text, sizeof text, line, std::strcspn(line, "\n\r"));
-  std::replace(text, text + std::strlen(text), '\t', ' ');  // a tab separates words too
   if (text[0] == '.') return 0;
   if (text[0] == '\0') return 1;
   Position* pos = &edit->pos;
@@ -62,13 +60,12 @@ int EditLine(BoardEdit* edit, const char* line) {
     edit->cleared = true;
   }
 
-  // Words are separated by blanks (tabs are blanks by now); the first names
-  // the colour.
+  // Words are separated by blanks and tabs; the first names the colour.
   const char* p = text;
   auto next_word = [&p](char* word) {
-    while (*p == ' ') ++p;
+    while (IsBlank(*p)) ++p;
     std::size_t len = 0;
-    for (; *p && *p != ' '; ++p) word[len++] = *p;
+    for (; *p && !IsBlank(*p); ++p) word[len++] = *p;
     word[len] = '\0';
     return len > 0;
   };

@@ -154,9 +154,8 @@ void SetGamePosition(const char* rest) {
   if (std::strstr(text, "startpos")) {
     result = SetPosition(&CTD->pos, fen_opn);
   } else if (const char* fen = std::strstr(text, "fen")) {
-    fen = AfterKeyword(fen, 3);
-    while (*fen == ' ') ++fen;
-    result = SetPosition(&CTD->pos, fen);
+    // The board reader passes over the white space before the board.
+    result = SetPosition(&CTD->pos, AfterKeyword(fen, 3));
   } else {
     return;
   }

@@ -15,6 +15,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "driver/game_files.h"
+#include "driver/text.h"
 #include "fuzz_support.h"
 #include "tools/epd_record.h"
 
@@ -26,7 +27,7 @@ constexpr int kMaxLines = 64;  // keeps one input's work bounded
 std::string WithoutBlanks(const std::string& text) {
   std::string out;
   for (const char c : text)
-    if (c != ' ' && c != '\t') out += c;
+    if (!IsBlank(c)) out += c;
   return out;
 }
 
