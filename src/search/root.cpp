@@ -90,6 +90,24 @@ int RootListSize(const ThreadRecord* rec) {
   return n;
 }
 
+// A search that must wait for "stop" (infinite) or "ponderhit" keeps its
+// answer until then, however it ended: after its iterations, with a
+// tablebase move played without a search, or at a root without a legal
+// move.  Only then is the stop code set, so the main loop reports once.
+void HoldResult() {
+  SearchRecord& sd = SearchData;
+  while (sd.stop == kStopRun &&
+         (sd.mode == kModePondering || sd.mode == kModePonderRequest || (sd.infinite && sd.mode != kModeIdle)))
+    SleepMs(1);
+}
+
+// Thread 0's search is over: the answer is published; it is held as long
+// as the interface must wait for it, then the search stops with `code`.
+void EndLeadSearch(u8 code) {
+  HoldResult();
+  RequestStop(code);
+}
+
 // No legal move at the root: mate or stalemate is the whole answer.
 void AnswerNoMove(ThreadRecord* rec, bool in_check) {
   rec->iter_depth = 1;
@@ -102,7 +120,7 @@ void AnswerNoMove(ThreadRecord* rec, bool in_check) {
   sd.best_depth = 1;
   PublishPv(rec->pv);
   sd.score_by_depth[1] = rec->best_score;
-  RequestStop(kStopReportNoMove);
+  EndLeadSearch(kStopReportNoMove);
 }
 
 // Root tablebase probe of thread 0; true when the distance-to-zero move is
@@ -138,7 +156,7 @@ bool ProbeRootTablebases(Position* pos, ThreadRecord* rec) {
   rec->iter_depth = 1;
   rec->best_score = sd.root_tb_score[stm];
   NewBestMove(rec);
-  RequestStop(kStopReport);
+  EndLeadSearch(kStopReport);
   return true;
 }
 
@@ -192,15 +210,6 @@ void SearchLines(Position* pos, ThreadRecord* rec, int d) {
     if (sd.multipv > 1 && IsLead(rec)) DisplaySearchInfo(0, k, d, rec->best_score, rec->pv);
     if (k >= sd.multipv || k >= entries_in_list) return;
   }
-}
-
-// A search that must wait for "stop" (infinite) or "ponderhit" keeps its
-// answer until then, even when its iterations are over.
-void HoldResult() {
-  SearchRecord& sd = SearchData;
-  while (sd.stop == kStopRun &&
-         (sd.mode == kModePondering || sd.mode == kModePonderRequest || (sd.infinite && sd.mode != kModeIdle)))
-    SleepMs(1);
 }
 
 void RootProgressLine(ThreadRecord* rec) {
@@ -386,10 +395,7 @@ void ThreadSearch(ThreadRecord* rec) {
       break;
   }
 
-  if (lead) {
-    HoldResult();
-    RequestStop(kStopReport);
-  }
+  if (lead) EndLeadSearch(kStopReport);
 }
 
 void SearchIterations() {

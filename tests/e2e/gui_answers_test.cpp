@@ -2,7 +2,7 @@
 // play in the position it sent, at the far edges of the protocol: the move
 // list of a game of thousands of plies, a line too long to be a command, a
 // NUL inside a line, "stop" right behind "go", a refused position during a
-// search.  Beside them, what a GUI or a match manager sees of the engine's
+// search, "go infinite" where no search is needed.  Beside them, what a GUI or a match manager sees of the engine's
 // share of the machine: a table clear that starts no threads beyond
 // "Threads", and replies to "Hash" and "Threads" that name only what is in
 // use.  One table of conversations with the real engine, each case with an
@@ -63,6 +63,24 @@ void StopRightAfterGo(const std::string& go, const std::string& setup = "", int 
     e.Send("quit");
     EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
   }
+}
+
+// "go infinite" where the search ends before its first iteration (a
+// tablebase move played without a search, a position without a legal move):
+// no answer before "stop", then exactly one, a legal move of the position or
+// the null move where it has none.
+void InfiniteWaitsForStop(EngineProcess& e, const std::string& fen) {
+  e.Send("position fen " + fen);
+  e.Send("go infinite");
+  EXPECT_EQ(CountPrefix(e.ReadFor(1.0), "bestmove"), 0) << "answered before stop";
+  e.Send("stop");
+  const SearchResult r = AwaitBestMove(e, kReplyTimeout);
+  EXPECT_EQ(CountPrefix(Exchange(e, {"stop"}), "bestmove"), 0) << "a second answer";
+  Referee position(fen);
+  if (position.LegalMoves().empty())
+    EXPECT_EQ(r.move, "0000");
+  else
+    EXPECT_NE(position.Parse(r.move), 0) << "bestmove '" << r.move << "'";
 }
 
 // Threads of the process now.
@@ -161,6 +179,18 @@ const Case kCases[] = {
        EXPECT_EQ(CountPrefix(lines, "bestmove"), 1);
        EXPECT_TRUE(HasLine(lines, "bestmove 0000"));
      }},
+    {"InfiniteWaitsForStopWithATablebaseMove", {}, 0,
+     [](EngineProcess& e) {
+       if (!DataAvailable("syzygy/KQvK.rtbw")) GTEST_SKIP() << "test data not found: " << DataDir();
+       EXPECT_TRUE(HasLine(Exchange(e, {"setoption name SyzygyPath value " + DataPath("syzygy")}),
+                           "info string SyzygyPath set to '" + DataPath("syzygy") + "'"));
+       // Fifty-move counter 50: the root's distance-to-zero move is played unsearched.
+       InfiniteWaitsForStop(e, "8/8/8/4k3/8/8/8/4KQ2 w - - 50 80");
+     }},
+    {"InfiniteWaitsForStopInStalemate", {}, 0,
+     [](EngineProcess& e) { InfiniteWaitsForStop(e, "k7/8/1QK5/8/8/8/8/8 b - - 0 1"); }},
+    {"InfiniteWaitsForStopInCheckmate", {}, 0,
+     [](EngineProcess& e) { InfiniteWaitsForStop(e, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"); }},
     {"ClearUsesNoMoreThreadsThanThreads", {"-threads", "1"}, 0,
      [](EngineProcess& e) {
        const int before = ThreadCount(e.Pid());
