@@ -51,8 +51,10 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
   const Field fields[] = {{"bm", bm, kEpdBm}, {"am", am, kEpdAm}, {"id", id, kEpdId},
                           {"ce", ce, kEpdCe}, {"c0", c0, kEpdC0}};
 
+  // Blanks and tabs alike separate operations, and an opcode from its
+  // operand; the operand's own text is kept as it stands.
   for (;;) {
-    while (*p == ' ') ++p;
+    while (IsBlank(*p)) ++p;
     // A lone ';' (as some suites write one right after the FEN) is an empty
     // operation and is passed over.
     if (*p == ';') {
@@ -62,14 +64,14 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
     const char* end = std::strchr(p, ';');
     if (*p == '\0' || !end) break;  // an operation without its ';' is lost
 
-    const char* blank = static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(end - p)));
-    const char* opcode_end = blank ? blank : end;
+    const char* opcode_end = p;
+    while (opcode_end < end && !IsBlank(*opcode_end)) ++opcode_end;
     const std::size_t opcode_len = static_cast<std::size_t>(opcode_end - p);
 
     const char* operand = opcode_end;
     const char* operand_end = end;
-    while (operand < operand_end && *operand == ' ') ++operand;
-    while (operand_end > operand && operand_end[-1] == ' ') --operand_end;
+    while (operand < operand_end && IsBlank(*operand)) ++operand;
+    while (operand_end > operand && IsBlank(operand_end[-1])) --operand_end;
     std::size_t operand_len = static_cast<std::size_t>(operand_end - operand);
     if (operand_len > kOperandRoom) operand_len = kOperandRoom;
 

@@ -3,7 +3,8 @@
 //
 // The FEN field is the line's first fields joined by single blanks (so,
 // blanks and tabs aside, the start of the line) and never holds the line's
-// end, and every operand is text of the line.  When the FEN sets a position, each word of
+// end, and every operand is text of the line that starts with neither a blank nor a
+// tab (white space between operations is passed over).  When the FEN sets a position, each word of
 // its "bm" and "am" operands that the move reader accepts must be a legal
 // move there (the analysis scores answers with them).  Then the input is
 // "test.epd" and "get" loads the record of the first line's id: the game
@@ -64,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(fen_text.find_first_of("\t\r\n") == std::string::npos && fen_text.find("  ") == std::string::npos &&
                   (fen_text.empty() || (fen_text.front() != ' ' && fen_text.back() != ' ')),
               "the FEN field '%s' holds more than single blanks between its fields", fen);
-    for (const char* operand : {bm, am, id, ce, c0})
+    for (const char* operand : {bm, am, id, ce, c0}) {
       FuzzCheck(line.find(operand) != std::string::npos, "the operand '%s' is not text of the line", operand);
+      FuzzCheck(!IsBlank(operand[0]), "the operand '%s' starts with white space", operand);
+    }
     if (n == 0) first_id = id;
     (void)EpdNumber(ce, 255);
 

@@ -51,6 +51,10 @@ TEST(ParseEpd, RecordsTable) {
       {"\t8/8/8/8/8/8/8/K6k\t\tb  - \t-\t0 1 bm Kb1;", {"8/8/8/8/8/8/8/K6k b - -", "Kb1", "", "", "", ""}},
       {" 8/8/8/8/8/8/8/K6k\tw\n", {"8/8/8/8/8/8/8/K6k w", "", "", "", "", ""}},
       {"", {"", "", "", "", "", ""}},
+      // Tabs separate operations, and an opcode from its operand, as blanks
+      // do; the operand's own tab stays.
+      {f + " id \"m1\";\tbm Ra8;", {f, "Ra8", "", "\"m1\"", "", ""}},
+      {f + "\t\tbm\t Nf3\tNc3 \t;\t ce\t7;", {f, "Nf3\tNc3", "", "", "7", ""}},
       // Opcodes are case-sensitive and an opcode is one word.
       {f + " BM e4; bmx e4; am;", {f, "", "", "", "", ""}},
   };
