@@ -282,7 +282,8 @@ int PG_CreateBook() {
   // A file or a link in the book's place is removed (a link is not
   // followed); a folder there is left alone and said.  An old book that
   // cannot be removed (its folder may not be changed) is written over, as
-  // long as it is no link: the creation never follows one.
+  // long as it is a regular file: the creation never follows a link, and
+  // refuses a pipe or a device without waiting on it.
   std::FILE* file = nullptr;
   if (RemoveFileUnlessFolder(kBookFileName) == EISDIR)
     errno = EISDIR;

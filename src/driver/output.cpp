@@ -13,6 +13,7 @@
 
 namespace {
 std::FILE* fdlog = nullptr;
+const char* job_input = nullptr;
 
 void CopyToLog(const char* text) {
   if (Personality.Log && fdlog) {
@@ -60,8 +61,16 @@ void LogLine(const char* text) {
 
 bool LogFileOpen() { return fdlog != nullptr; }
 
+void KeepJobInputFromLog(const char* path) { job_input = path; }
+
+const char* LogFileWhileOn() { return Personality.Log ? kLogFileName : nullptr; }
+
 void OpenLogFile() {
-  static const char kName[] = "vrel.log";
+  const char* kName = kLogFileName;
+  // The job's input is no log: deleting it would leave the job nothing to
+  // read.  Logging stays asked for, so the job sees its input among its
+  // outputs and refuses it.
+  if (job_input && SameFile(job_input, kName)) return;
   // A file or a link there is replaced; a folder is never removed.
   if (const int error = RemoveFileUnlessFolder(kName)) {
     if (error == EISDIR)

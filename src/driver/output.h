@@ -23,8 +23,19 @@ void ShowMessageF(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2))
 // at the console it is printed as it is.
 void ShowStatus(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
 void ShowBoard(const Position* pos);
+// The log file, in the working folder.
+inline constexpr char kLogFileName[] = "vrel.log";
+// Opens the log: deletes "vrel.log" and creates it anew.  It leaves alone
+// the file that the offline job is about to read (KeepJobInputFromLog), so
+// that the job, which counts the log among its outputs, refuses that input
+// while it is still whole.
 void OpenLogFile();
 void CloseLogFile();
+// Names the input of the offline job this run performs (nullptr: none).
+void KeepJobInputFromLog(const char* path);
+// The log's file name while logging is on (the option "Log"), else nullptr:
+// a job's own output then.
+const char* LogFileWhileOn();
 // Writes text and a newline to the log when logging is on (used for "CMD: ..." notes).
 void LogLine(const char* text);
 bool LogFileOpen();

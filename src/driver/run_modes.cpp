@@ -27,6 +27,22 @@ void Play() {
 
 }  // namespace
 
+const char* JobInputFile(int mode) {
+  switch (mode) {
+    case kRunAnalyzeEpd:
+    case kRunMakeTune:
+      return PBlock.epd_file;
+    case kRunScanPgn1:
+    case kRunScanPgn1 + 1:
+    case kRunScanPgn1 + 2:
+    case kRunScanPgn1 + 3:
+    case kRunMakeBook:
+      return PBlock.pgn_file;
+    default:
+      return nullptr;
+  }
+}
+
 int RunJob(int mode) {
   switch (mode) {
     case kRunPlay:

@@ -8,3 +8,6 @@
 
 // Runs the job of `mode` (a RunMode) and returns the program's exit code.
 int RunJob(int mode);
+// The file the job of `mode` reads (the EPD or PGN file of its switch), or
+// nullptr for a mode that reads none.
+const char* JobInputFile(int mode);

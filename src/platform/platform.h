@@ -81,7 +81,13 @@ void RefuseLargePages(bool refuse);
 // Opens `name` for writing, created empty (truncated), never following a
 // symbolic link; nullptr on failure.  The stream is binary on every system
 // (what is written is what the file holds: a book stays a book on Windows).
+// Only a regular file is written: anything else under that name (a pipe, a
+// device) is refused with kErrorNotRegularFile in errno, and the open never
+// waits on it (a pipe without a reader would hold it for ever).
 std::FILE* CreateFileNoFollow(const char* name);
+// The error number for a name that stands for no regular file: beyond the
+// system's own numbers; file reports say it as "not a regular file".
+inline constexpr int kErrorNotRegularFile = 0x4e52;
 // 1 when a file of that name exists.
 int FileExists(const char* name);
 // Clears the way for a file that is about to be created under `name`: a

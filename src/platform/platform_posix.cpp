@@ -36,11 +36,34 @@ void SleepMs(int ms) {
   select(0, nullptr, nullptr, nullptr, &tv);
 }
 
+namespace {
+
+std::FILE* RefuseNotRegular(int fd) {
+  if (fd >= 0) close(fd);
+  errno = kErrorNotRegularFile;
+  return nullptr;
+}
+
+}  // namespace
+
 std::FILE* CreateFileNoFollow(const char* name) {
-  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+  // What stands there and is no regular file is not even opened: opening a
+  // device may act on it.  A link goes on to the open, which refuses it.
+  struct stat st;
+  if (lstat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return RefuseNotRegular(-1);
+  // Without waiting, and emptied only once it is known to be a regular file,
+  // should a pipe or a device have taken the name since.
+  const int fd = open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return nullptr;
-  std::FILE* f = fdopen(fd, "w");
-  if (!f) close(fd);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return RefuseNotRegular(fd);
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* f = nullptr;
+  if (ftruncate(fd, 0) == 0 && flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) f = fdopen(fd, "w");
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
   return f;
 }
 

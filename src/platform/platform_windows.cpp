@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <mmsystem.h>
+#include <io.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -61,7 +62,15 @@ void SleepMs(int ms) { SleepEx(static_cast<DWORD>(ms < 0 ? 0 : ms), TRUE); }
 std::FILE* CreateFileNoFollow(const char* name) {
   const DWORD attributes = GetFileAttributesA(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return nullptr;
-  return std::fopen(name, "wb");  // binary: a book's bytes must not gain carriage returns
+  // binary: a book's bytes must not gain carriage returns
+  std::FILE* f = std::fopen(name, "wb");
+  // A device name (such as "NUL") opens a device, not a file.
+  if (f && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)))) != FILE_TYPE_DISK) {
+    std::fclose(f);
+    errno = kErrorNotRegularFile;
+    return nullptr;
+  }
+  return f;
 }
 
 // The C runtime has no aligned_alloc; its own pair does the same.

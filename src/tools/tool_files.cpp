@@ -6,9 +6,16 @@
 #include <system_error>
 
 #include "driver/output.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kNotRegularText[] = "not a regular file";
+
+}  // namespace
 
 void ReportFileFailure(const char* what, const char* path, int error) {
-  ShowMessageF("%s %s: %s", what, path, std::strerror(error));
+  ShowMessageF("%s %s: %s", what, path, error == kErrorNotRegularFile ? kNotRegularText : std::strerror(error));
 }
 
 namespace {
@@ -28,7 +35,7 @@ bool IsRegularFileOrSay(const char* path, const char* kind) {
   if (error)
     ShowStatus("cannot open %s file %s: %s", kind, path, error.message().c_str());
   else
-    ShowStatus("cannot open %s file %s: not a regular file", kind, path);
+    ShowStatus("cannot open %s file %s: %s", kind, path, kNotRegularText);
   return false;
 }
 
@@ -112,13 +119,16 @@ bool ReadWholeLine(std::FILE* f, std::string& line) {
   return !line.empty();
 }
 
+bool SameFile(const char* a, const char* b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs) {
-  for (const char* output : outputs) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(input, output, ec) && !ec) {
-      ShowMessageF("%s is also an output file of this job; nothing done", input);
-      return true;
-    }
-  }
-  return false;
+  bool same = false;
+  for (const char* output : outputs) same = same || SameFile(input, output);
+  // With logging on, every job writes the log as well.
+  if (const char* log = LogFileWhileOn()) same = same || SameFile(input, log);
+  if (same) ShowMessageF("%s is also an output file of this job; nothing done", input);
+  return same;
 }

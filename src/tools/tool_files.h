@@ -101,6 +101,11 @@ void EchoLine(const char* line);
 // end of the file.
 bool ReadWholeLine(std::FILE* f, std::string& line);
 
+// Whether the two names reach one existing file (through a link, or as
+// "./name"), as the file system tells.
+bool SameFile(const char* a, const char* b);
+
 // true, after printing one line that says so, when `input` is the same file
-// as one of `outputs`.
+// as one of `outputs`, or as the log while logging is on (every job's
+// output then).
 bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs);

@@ -1,12 +1,16 @@
 // What a user keeps stays usable, and what a GUI writes is read as meant:
-// games saved at the console load back to the same position, the book
-// builder never destroys its input nor a folder in its output's place (and
-// writes over an old book it may not remove), a pipe named as the book file
+// games saved at the console load back to the same position, no job's
+// input is destroyed by the job or by the log, the book builder never
+// destroys a folder in its output's place (and writes over an old book it
+// may not remove, but no pipe or device), a pipe named as the book file
 // does not hold a search, and a tab or a run of white space between the
-// words of a command or the fields of a FEN is one blank.  One table of cases, each
-// with engines of its own in a scratch folder.
+// words of a command, the fields of a FEN or the operations of an EPD record
+// is one blank.  One table of cases, each with engines of its own in a
+// scratch folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +18,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "console_session.h"
@@ -117,14 +122,38 @@ void FolderStays(const std::vector<std::string>& args, const std::string& folder
   EXPECT_TRUE(fs::is_directory(dir.File(folder))) << "the folder was removed";
 }
 
-// An old book that may be written but not removed (its folder may not be
-// changed) is written over: the job succeeds and the file, the same one,
-// holds the new book.  Root may remove it anyway, so as root the job runs as
-// the unprivileged user "nobody".
-void BookOverAnOldBookThatStays() {
+// With logging on, the log is one of every job's outputs: a job whose input
+// is "vrel.log" refuses it, whatever turns logging on ("-log" before or
+// after the job's switch, "Log = true" in a configuration file), and the
+// file stays whole.
+void JobKeepsTheLogAsItsInput(const std::vector<std::string>& args, const std::string& text) {
   ScratchDir dir;
-  dir.Write("games.pgn", std::string(kGame) + kGame + kGame);
-  dir.Write(kBook, "stale");
+  dir.Write("vrel.log", text);
+  dir.Write("log.cfg", "Log = true\n");
+  const JobOutcome out = RunJob(dir, args);
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_TRUE(HasLine(out.lines, "vrel.log is also an output file of this job; nothing done")) << Joined(out.lines);
+  EXPECT_EQ(dir.Read("vrel.log"), text) << "the input was changed";
+}
+
+// What stands in the book's place and cannot be removed (its folder may
+// not be changed).
+enum class OldBook {
+  kLargerBook,  // an old book larger than the new one: written over, to the new book exactly
+  kPipe,        // a named pipe: refused, never waited on
+  kDevice,      // a character device (/dev/null's numbers): refused, never written
+};
+
+// Root may remove anything, so as root the job runs as the unprivileged
+// user "nobody" in a folder of root's; otherwise the folder is made
+// read-only.  The old book is written over in place (the same file now holds
+// exactly the book a fresh folder gets); anything but a regular file is
+// refused with a line that names it, and stays.
+void BookOverWhatStays(OldBook old) {
+  ScratchDir dir, fresh;
+  const std::string games = std::string(kGame) + kGame + kGame;
+  dir.Write("games.pgn", games);
+  fresh.Write("games.pgn", games);
   const std::string book = dir.File(kBook);
   uid_t user = 0;
   gid_t group = 0;
@@ -133,26 +162,52 @@ void BookOverAnOldBookThatStays() {
     if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "run as root, and no user \"nobody\" to run the job as";
     user = nobody->pw_uid;
     group = nobody->pw_gid;
-    ASSERT_EQ(::chown(book.c_str(), user, group), 0);
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-  } else {
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+  } else if (old == OldBook::kDevice) {
+    GTEST_SKIP() << "only root can make a device node";
   }
+  const std::string stale(1 << 16, 'x');
+  switch (old) {
+    case OldBook::kLargerBook:
+      dir.Write(kBook, stale);
+      if (user) {
+        ASSERT_EQ(::chown(book.c_str(), user, group), 0);
+      }
+      break;
+    case OldBook::kPipe:
+      ASSERT_EQ(::mkfifo(book.c_str(), 0666), 0);
+      ASSERT_EQ(::chmod(book.c_str(), 0666), 0);
+      break;
+    case OldBook::kDevice:
+      if (::mknod(book.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+      ASSERT_EQ(::chmod(book.c_str(), 0666), 0);
+      break;
+  }
+  ASSERT_EQ(::chmod(dir.Path().c_str(), user ? 0755 : 0555), 0);
   struct stat before {};
-  ASSERT_EQ(::stat(book.c_str(), &before), 0);
+  ASSERT_EQ(::lstat(book.c_str(), &before), 0);
   EngineProcess e({"-hash", "1", "-mkbook", "games.pgn"}, dir.Path(), 0, -1, user, group);
   const std::vector<std::string> lines = e.ReadFor(kJobTimeout);
   const int exit_code = e.WaitExit(kJobTimeout);
   ::chmod(dir.Path().c_str(), 0700);
   if (user != 0 && exit_code == 127) GTEST_SKIP() << "the user \"nobody\" cannot run " << VREL_ENGINE;
+  struct stat after {};
+  ASSERT_EQ(::lstat(book.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the old book was replaced, not written over";
+  if (old != OldBook::kLargerBook) {
+    EXPECT_EQ(exit_code, 1) << Joined(lines);
+    EXPECT_TRUE(HasLine(lines, "cannot write tmp_book.bin: not a regular file")) << Joined(lines);
+    EXPECT_FALSE(HasLine(lines, "done"));
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    return;
+  }
   EXPECT_EQ(exit_code, 0) << Joined(lines);
   EXPECT_TRUE(HasLine(lines, "done"));
-  struct stat after {};
-  ASSERT_EQ(::stat(book.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the old book was replaced, not written over";
-  const std::string written = dir.Read(kBook);
-  EXPECT_NE(written, "stale");
-  EXPECT_TRUE(!written.empty() && written.size() % 16 == 0) << written.size() << " bytes";
+  const JobOutcome built = RunJob(fresh, {"-mkbook", "games.pgn"});
+  ASSERT_EQ(built.exit_code, 0) << Joined(built.lines);
+  const std::string want = fresh.Read(kBook);
+  ASSERT_TRUE(!want.empty() && want.size() < stale.size()) << want.size() << " bytes";
+  EXPECT_EQ(dir.Read(kBook), want) << "the written-over book is not the new book alone";
 }
 
 // A pipe nobody writes to as the book: the lookup at "go" passes over it.
@@ -214,25 +269,32 @@ void ConsoleFen(const std::string& line) {
   QuitConsole(*e);
 }
 
-// "-anepd" reads a record whatever white space separates its FEN fields:
-// three records, with a tab, two blanks and one blank before the side, are
-// each analysed as the same records with single blanks.
-void AnalysisOfSpacedRecords() {
-  const std::string spaced =
-      "3r2k1/5ppp/8/8/8/8/5PPP/6K1\tb - - bm Rd1; id \"tab\";\n"
-      "k7/8/1K6/8/8/8/2p5/8  b \t - \t\t - bm c1=Q; id \"two blanks\";\n"
-      "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"one blank\";\n";
+// "-anepd" reads a record whatever white space separates its fields: the
+// records of `spaced` (`n` of them) are each analysed and scored as the same
+// records with single blanks.
+void AnalysedAsTheTwin(const std::string& spaced, int n) {
   ScratchDir spaced_dir, twin_dir;
   spaced_dir.Write("suite.epd", spaced);
   twin_dir.Write("suite.epd", SingleBlanks(spaced));
+  const std::string all = std::to_string(n) + " / " + std::to_string(n) + " correct best moves";
   const JobOutcome twin = RunJob(twin_dir, {"-d", "4", "-anepd", "suite.epd"});
-  ASSERT_TRUE(HasLine(twin.lines, "3 / 3 correct best moves")) << Joined(twin.lines);
+  ASSERT_TRUE(HasLine(twin.lines, all)) << Joined(twin.lines);
   const JobOutcome out = RunJob(spaced_dir, {"-d", "4", "-anepd", "suite.epd"});
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD"), 0);
-  EXPECT_TRUE(HasLine(out.lines, "3 / 3 correct best moves")) << Joined(out.lines);
+  EXPECT_TRUE(HasLine(out.lines, all)) << Joined(out.lines);
   EXPECT_EQ(spaced_dir.Read("analysis.epd"), twin_dir.Read("analysis.epd"));
 }
+
+// Three records with a tab, two blanks and one blank before the side.
+const char kSpacedFens[] =
+    "3r2k1/5ppp/8/8/8/8/5PPP/6K1\tb - - bm Rd1; id \"tab\";\n"
+    "k7/8/1K6/8/8/8/2p5/8  b \t - \t\t - bm c1=Q; id \"two blanks\";\n"
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"one blank\";\n";
+// Two records with a tab between operations, and tabs around an operand.
+const char kSpacedOperations[] =
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - id \"m1\";\tbm Ra8;\n"
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - id \"m1\";\t\tbm\tRa8\t;\n";
 
 const char kPawnEnding[] = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1";
 const char kAfterE4[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
@@ -245,7 +307,15 @@ const Case kCases[] = {
     {"BookBuilderKeepsItsInputBehindALink", [] { BookBuilderKeepsItsInput("games-link.pgn"); }},
     {"BookBuilderLeavesAFolderInItsPlace", [] { FolderStays({"-hash", "1", "-mkbook", "games.pgn"}, kBook); }},
     {"LogLeavesAFolderInItsPlace", [] { FolderStays({"-hash", "1", "-log"}, "vrel.log"); }},
-    {"BookBuilderWritesOverAnOldBookThatCannotBeRemoved", BookOverAnOldBookThatStays},
+    {"BookBuilderWritesOverALargerOldBookThatCannotBeRemoved", [] { BookOverWhatStays(OldBook::kLargerBook); }},
+    {"BookBuilderRefusesAPipeItCannotRemove", [] { BookOverWhatStays(OldBook::kPipe); }},
+    {"BookBuilderRefusesADeviceItCannotRemove", [] { BookOverWhatStays(OldBook::kDevice); }},
+    {"ScannerKeepsTheLogAsItsInputWithLogBefore",
+     [] { JobKeepsTheLogAsItsInput({"-log", "-scan_pgn2", "vrel.log"}, kGame); }},
+    {"ScannerKeepsTheLogAsItsInputWithLogAfter",
+     [] { JobKeepsTheLogAsItsInput({"-scan_pgn2", "vrel.log", "-log"}, kGame); }},
+    {"AnalysisKeepsTheLogAsItsInputWithLogInAConfigFile",
+     [] { JobKeepsTheLogAsItsInput({"-cfg", "log.cfg", "-d", "2", "-anepd", "vrel.log"}, "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8;\n"); }},
     {"PipeAsBookFileIsPassedOver", PipeAsBook},
     {"TabInGo", [] { AnsweredAsItsTwin("position startpos\ngo\tdepth 3\n", ""); }},
     {"TabBeforeGo", [] { AnsweredAsItsTwin("position startpos\n\tgo depth 3\n", ""); }},
@@ -272,7 +342,10 @@ const Case kCases[] = {
     {"ConsoleFenTwoTabsBeforeTheSide", [] { ConsoleFen("fen 4k3/8/8/8/8/8/4P3/4K3\t\tb - -"); }},
     {"ConsoleFenTwoTabsAfterItsWord", [] { ConsoleFen("fen\t\t4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
     {"ConsoleFenAfterATab", [] { ConsoleFen("\tfen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
-    {"AnalysisOfRecordsWithRunsOfWhiteSpace", AnalysisOfSpacedRecords},
+    {"ConsoleFenAfterLeadingBlanks", [] { ConsoleFen("   fen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
+    {"ConsoleFenAfterABlankAndATab", [] { ConsoleFen(" \tfen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
+    {"AnalysisOfRecordsWithRunsOfWhiteSpace", [] { AnalysedAsTheTwin(kSpacedFens, 3); }},
+    {"AnalysisOfRecordsWithTabsBetweenOperations", [] { AnalysedAsTheTwin(kSpacedOperations, 2); }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
