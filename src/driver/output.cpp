@@ -66,22 +66,21 @@ void KeepJobInputFromLog(const char* path) { job_input = path; }
 const char* LogFileWhileOn() { return Personality.Log ? kLogFileName : nullptr; }
 
 void OpenLogFile() {
-  const char* kName = kLogFileName;
   // The job's input is no log: deleting it would leave the job nothing to
   // read.  Logging stays asked for, so the job sees its input among its
   // outputs and refuses it.
-  if (job_input && SameFile(job_input, kName)) return;
+  if (job_input && SameFile(job_input, kLogFileName)) return;
   // A file or a link there is replaced; a folder is never removed.
-  if (const int error = RemoveFileUnlessFolder(kName)) {
+  if (const int error = RemoveFileUnlessFolder(kLogFileName)) {
     if (error == EISDIR)
-      ReportFileFailure("cannot write", kName, error);
+      ReportFileFailure("cannot write", kLogFileName, error);
     else
       ShowMessage("log file in use.");
     Personality.Log = 0;
     return;
   }
   // Created without following a link that may have appeared in its place.
-  fdlog = CreateFileNoFollow(kName);
+  fdlog = CreateFileNoFollow(kLogFileName);
   if (!fdlog) {
     ShowStatus("cannot create log file vrel.log, logging is off.");
     Personality.Log = 0;

@@ -12,14 +12,6 @@ namespace {
 
 constexpr char kNotRegularText[] = "not a regular file";
 
-}  // namespace
-
-void ReportFileFailure(const char* what, const char* path, int error) {
-  ShowMessageF("%s %s: %s", what, path, error == kErrorNotRegularFile ? kNotRegularText : std::strerror(error));
-}
-
-namespace {
-
 void ReportInputFailure(const char* verb, const char* kind, const char* path, int error) {
   char what[64];
   std::snprintf(what, sizeof what, "cannot %s %s file", verb, kind);
@@ -27,6 +19,10 @@ void ReportInputFailure(const char* verb, const char* kind, const char* path, in
 }
 
 }  // namespace
+
+void ReportFileFailure(const char* what, const char* path, int error) {
+  ShowMessageF("%s %s: %s", what, path, error == kErrorNotRegularFile ? kNotRegularText : std::strerror(error));
+}
 
 bool IsRegularFileOrSay(const char* path, const char* kind) {
   std::error_code error;
