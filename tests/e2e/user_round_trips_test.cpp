@@ -91,16 +91,25 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// "-mkbook" with its own output as input: refused, the input untouched.
-void BookBuilderKeepsItsInput(const std::string& input) {
+// A job given one of its own output files as its input: refused, and the
+// file (`output`, holding `text`) untouched.  The input may name the file,
+// a path to it, or a link to it (a name without '/' that is not the file's
+// own).  For "-mkbook" the output is the book; with logging on, "vrel.log"
+// is every job's output, whatever turns logging on ("-log" before or after
+// the job's switch, or "Log = true" in the configuration file "log.cfg").
+void JobKeepsItsInput(const std::vector<std::string>& args, const std::string& input, const std::string& output,
+                      const std::string& text) {
   ScratchDir dir;
-  dir.Write(kBook, kGame);
-  if (input != kBook && input.find('/') == std::string::npos) fs::create_symlink(kBook, dir.File(input));
-  const JobOutcome out = RunJob(dir, {"-mkbook", input});
+  dir.Write(output, text);
+  dir.Write("log.cfg", "Log = true\n");
+  if (input != output && input.find('/') == std::string::npos) fs::create_symlink(output, dir.File(input));
+  const JobOutcome out = RunJob(dir, args);
   EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(HasLine(out.lines, input + " is also an output file of this job; nothing done"));
-  EXPECT_EQ(dir.Read(kBook), kGame) << "the input was changed";
+  EXPECT_TRUE(HasLine(out.lines, input + " is also an output file of this job; nothing done")) << Joined(out.lines);
+  EXPECT_EQ(dir.Read(output), text) << "the input was changed";
 }
+
+void BookBuilderKeepsItsInput(const std::string& input) { JobKeepsItsInput({"-mkbook", input}, input, kBook, kGame); }
 
 // A folder where the job or the log writes is said and left standing.
 void FolderStays(const std::vector<std::string>& args, const std::string& folder) {
@@ -122,18 +131,8 @@ void FolderStays(const std::vector<std::string>& args, const std::string& folder
   EXPECT_TRUE(fs::is_directory(dir.File(folder))) << "the folder was removed";
 }
 
-// With logging on, the log is one of every job's outputs: a job whose input
-// is "vrel.log" refuses it, whatever turns logging on ("-log" before or
-// after the job's switch, "Log = true" in a configuration file), and the
-// file stays whole.
 void JobKeepsTheLogAsItsInput(const std::vector<std::string>& args, const std::string& text) {
-  ScratchDir dir;
-  dir.Write("vrel.log", text);
-  dir.Write("log.cfg", "Log = true\n");
-  const JobOutcome out = RunJob(dir, args);
-  EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(HasLine(out.lines, "vrel.log is also an output file of this job; nothing done")) << Joined(out.lines);
-  EXPECT_EQ(dir.Read("vrel.log"), text) << "the input was changed";
+  JobKeepsItsInput(args, "vrel.log", "vrel.log", text);
 }
 
 // What stands in the book's place and cannot be removed (its folder may
