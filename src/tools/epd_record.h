@@ -3,10 +3,11 @@
 // An EPD record is one line: the first four FEN fields (placement, side,
 // castling, en passant, separated by any run of blanks and tabs),
 // optionally the FEN move counters, then operations written as opcode,
-// blank, operand and ';'.  Parse_EPD picks out the FEN text (its fields
-// joined by single blanks) and the operands of the five opcodes the tools
-// use ("bm", "am", "id", "ce", "c0") into fixed buffers the caller owns,
-// cutting what does not fit, and ignores every other opcode.  It never fails: a record it cannot make
+// blank, operand and ';' (a tab serves as a blank here too).  Parse_EPD
+// picks out the FEN text (its fields joined by single blanks) and the
+// operands of the five opcodes the tools use ("bm", "am", "id", "ce", "c0")
+// into fixed buffers the caller owns, cutting what does not fit, and
+// ignores every other opcode.  It never fails: a record it cannot make
 // sense of leaves the outputs empty, and the caller decides what an empty
 // field means.  An operation without its closing ';' is not read, since its
 // operand could be cut short.
