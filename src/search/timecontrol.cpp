@@ -186,7 +186,9 @@ bool LowClock() { return SearchData.tc_moves != 1 && SearchData.target_time < kS
 
 bool TimeIsUp(double elapsed) {
   const SearchRecord& sd = SearchData;
-  if (sd.stop != kStopRun || sd.mode != kModeSearching) return false;
+  // An infinite search answers only after "stop": no rule of the clock, the
+  // single reply's early end included, may end it.
+  if (sd.stop != kStopRun || sd.mode != kModeSearching || sd.infinite) return false;
   // A timed search with a move to play never runs past the hard bound, and
   // at a low clock it may stop before the floor, in its first iteration.
   const bool has_move = sd.tc_moves != 1 && sd.pv[1] != 0;

@@ -74,7 +74,8 @@ void GetElapsedTime();
 // the increment and the overhead, is below the time check's 15 ms floor.
 bool LowClock();
 // The time check's decision: true when the running timed search (mode 3, not
-// yet stopping) should stop at `elapsed` seconds after its start.
+// yet stopping, not "go infinite") should stop at `elapsed` seconds after
+// its start.
 bool TimeIsUp(double elapsed);
 
 // Elo of a search speed: 144 ln(nps) + 1014 - 3000 / (1 + nps).

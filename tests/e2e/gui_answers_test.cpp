@@ -2,7 +2,8 @@
 // play in the position it sent, at the far edges of the protocol: the move
 // list of a game of thousands of plies, a line too long to be a command, a
 // NUL inside a line, "stop" right behind "go", a refused position during a
-// search, "go infinite" where no search is needed.  Beside them, what a GUI or a match manager sees of the engine's
+// search, "go infinite" where no search is needed or a single reply is
+// forced.  Beside them, what a GUI or a match manager sees of the engine's
 // share of the machine: a table clear that starts no threads beyond
 // "Threads", and replies to "Hash" and "Threads" that name only what is in
 // use.  One table of conversations with the real engine, each case with an
@@ -65,14 +66,24 @@ void StopRightAfterGo(const std::string& go, const std::string& setup = "", int 
   }
 }
 
-// "go infinite" where the search ends before its first iteration (a
-// tablebase move played without a search, a position without a legal move):
+// "go infinite" where the search could end early (a tablebase move played
+// without a search, a position without a legal move, a single legal reply):
 // no answer before "stop", then exactly one, a legal move of the position or
-// the null move where it has none.
-void InfiniteWaitsForStop(EngineProcess& e, const std::string& fen) {
+// the null move where it has none.  With `past_depth`, the progress lines
+// first show that deep an iteration, beyond the point where a timed search
+// with a single reply stops.
+void InfiniteWaitsForStop(EngineProcess& e, const std::string& fen, int past_depth = 0) {
   e.Send("position fen " + fen);
   e.Send("go infinite");
-  EXPECT_EQ(CountPrefix(e.ReadFor(1.0), "bestmove"), 0) << "answered before stop";
+  std::vector<std::string> lines;
+  if (past_depth > 0) {
+    bool deep = false;
+    lines = e.ReadUntil("info depth " + std::to_string(past_depth) + " ", kReplyTimeout, &deep);
+    EXPECT_TRUE(deep) << "no iteration " << past_depth;
+  }
+  const auto more = e.ReadFor(1.0);
+  lines.insert(lines.end(), more.begin(), more.end());
+  EXPECT_EQ(CountPrefix(lines, "bestmove"), 0) << "answered before stop";
   e.Send("stop");
   const SearchResult r = AwaitBestMove(e, kReplyTimeout);
   EXPECT_EQ(CountPrefix(Exchange(e, {"stop"}), "bestmove"), 0) << "a second answer";
@@ -191,6 +202,11 @@ const Case kCases[] = {
      [](EngineProcess& e) { InfiniteWaitsForStop(e, "k7/8/1QK5/8/8/8/8/8 b - - 0 1"); }},
     {"InfiniteWaitsForStopInCheckmate", {}, 0,
      [](EngineProcess& e) { InfiniteWaitsForStop(e, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"); }},
+    // Black's king has h7 alone.
+    {"InfiniteWaitsForStopWithASingleReply", {}, 0,
+     [](EngineProcess& e) { InfiniteWaitsForStop(e, "7k/8/8/8/8/8/8/K5R1 b - - 0 1", 8); }},
+    {"InfiniteWaitsForStopWithASingleReplyOnFourThreads", {"-threads", "4"}, 0,
+     [](EngineProcess& e) { InfiniteWaitsForStop(e, "7k/8/8/8/8/8/8/K5R1 b - - 0 1", 8); }},
     {"ClearUsesNoMoreThreadsThanThreads", {"-threads", "1"}, 0,
      [](EngineProcess& e) {
        const int before = ThreadCount(e.Pid());
