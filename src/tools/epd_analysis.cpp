@@ -64,7 +64,7 @@ void ForEachWord(const char* text, const char* separators, F f) {
 void ScoreAnswer(Totals& t, Move best, const char* bm, const char* am, const char* c0) {
   if (bm[0]) {
     bool named = false;
-    ForEachWord(bm, " ,;\"\r\n", [&](const char* w) { named = named || NamesMove(w, best); });
+    ForEachWord(bm, " \t,;\"\r\n", [&](const char* w) { named = named || NamesMove(w, best); });
     if (named) ++t.correct;
   } else if (am[0]) {
     Move avoid;
@@ -73,7 +73,7 @@ void ScoreAnswer(Totals& t, Move best, const char* bm, const char* am, const cha
 
   if (std::strchr(c0, '=')) {
     int most = 0;
-    ForEachWord(c0, ", \"\r\n", [&](char* w) {
+    ForEachWord(c0, ", \t\"\r\n", [&](char* w) {
       char* eq = std::strchr(w, '=');
       if (!eq) return;
       const int points = static_cast<int>(std::clamp(std::strtol(eq + 1, nullptr, 10), -1000000L, 1000000L));

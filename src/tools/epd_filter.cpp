@@ -55,7 +55,7 @@ int Process_EPD_File(const char* path) {
     if (!ce_text[0]) continue;
     int ce = static_cast<int>(std::clamp(std::strtol(ce_text, nullptr, 10), -100000L, 100000L));
 
-    const char* gr_at = std::strstr(line, " gr ");
+    const char* gr_at = FindEpdOperand(line, "gr");
     // A record the board cannot take as written ends the job, also when it
     // would not have been used.
     if (SetPosition(&CTD->pos, fen) != 0) {
@@ -63,8 +63,8 @@ int Process_EPD_File(const char* path) {
       break;
     }
     if (!gr_at) continue;
-    // The game result after the first " gr ", read from at most 15 characters.
-    float gr = static_cast<float>(EpdNumber(gr_at + 4, 15));
+    // The game result of the first "gr", read from at most 15 characters.
+    float gr = static_cast<float>(EpdNumber(gr_at, 15));
     if (!Plausible(ce, gr)) continue;
 
     ++searched;

@@ -1,7 +1,7 @@
 // EPD filter for tuning data (switch "-mktune").
 //
 // Turns EPD positions that carry an evaluation ("ce", side to move's view)
-// and a game result (" gr " 0..1, side to move's view) into training
+// and a game result ("gr" 0..1, side to move's view) into training
 // positions for the evaluation trainer.  Positions whose evaluation
 // contradicts their result are dropped at once; each remaining one gets a
 // short search in the calling thread (by default a single quiescence search,

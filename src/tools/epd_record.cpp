@@ -86,6 +86,16 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
   return 1;
 }
 
+const char* FindEpdOperand(const char* line, const char* opcode) {
+  const std::size_t n = std::strlen(opcode);
+  for (const char* p = line; *p; ++p) {
+    // A match of the opcode's n characters holds no NUL, so p[n + 1] is
+    // still within the line (its terminator at the most).
+    if (IsBlank(p[0]) && std::strncmp(p + 1, opcode, n) == 0 && IsBlank(p[n + 1])) return p + n + 2;
+  }
+  return nullptr;
+}
+
 double EpdNumber(const char* text, std::size_t most) {
   char number[256];
   CopySpan(number, std::min(most + 1, sizeof number), text, std::strcspn(text, ";"));

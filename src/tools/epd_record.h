@@ -27,8 +27,13 @@ inline constexpr int kEpdC0 = 256;
 // "id", "ce" and "c0" (each cut to its buffer); returns 1.
 int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0);
 
+// The operand of the first operation `opcode` that Parse_EPD does not
+// collect, such as the game result "gr": the text after the opcode and the
+// blank or tab behind it, where a blank or a tab stands before the opcode
+// too; nullptr when the line has none.
+const char* FindEpdOperand(const char* line, const char* opcode);
+
 // The decimal number at `text` as strtod reads it, from at most `most`
-// characters (255 at the most) before the first ';'.  Operations that
-// Parse_EPD does not collect, such as the game result after " gr ", are
-// read this way straight from the line.
+// characters (255 at the most) before the first ';'.  Operands found by
+// FindEpdOperand are read this way straight from the line.
 double EpdNumber(const char* text, std::size_t most);

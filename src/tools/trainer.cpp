@@ -27,14 +27,14 @@ namespace {
 constexpr int kLineRoom = 254;       // lines of at most 253 characters
 constexpr double kNoResult = -9.0;
 
-// The game result for the side to move `stm`: after " gr " (already the
-// side to move's), or after " c9 " as a PGN result from White's view;
+// The game result for the side to move `stm`: the operand of "gr" (already
+// the side to move's), or of "c9" as a PGN result from White's view;
 // kNoResult when the line gives none.
 double ReadResult(const char* line, int stm) {
   double r = kNoResult;
-  if (const char* gr = std::strstr(line, " gr ")) r = EpdNumber(gr + 4, 200);
-  if (const char* c9 = std::strstr(line, " c9 ")) {
-    const PgnResult result = FindPgnResult(c9 + 4);
+  if (const char* gr = FindEpdOperand(line, "gr")) r = EpdNumber(gr, 200);
+  if (const char* c9 = FindEpdOperand(line, "c9")) {
+    const PgnResult result = FindPgnResult(c9);
     if (result != PgnResult::kNone) {
       const double white = result == PgnResult::kWhiteWins ? 1.0 : result == PgnResult::kBlackWins ? 0.0 : 0.5;
       r = stm == kBlack ? 1.0 - white : white;

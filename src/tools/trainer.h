@@ -2,8 +2,8 @@
 //
 // A score s in centipawns stands for the win probability
 // 1 / (1 + e^(-0.007 s)) of the side to move.  Train reads EPD positions
-// that carry an evaluation ("ce") and a game result (" gr " for the side to
-// move, " c9 " as a PGN result, or a bracketed "[1.0]"/"[0.0]"/other) over
+// that carry an evaluation ("ce") and a game result ("gr" for the side to
+// move, "c9" as a PGN result, or a bracketed "[1.0]"/"[0.0]"/other) over
 // and over in passes.  In mode 1 each position's target is a blend of the
 // probability predicted from "ce" and the observed result; TrainEval
 // evaluates the position, moves every free parameter that carries a

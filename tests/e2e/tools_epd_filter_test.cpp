@@ -30,6 +30,7 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
                             q + " ce -101; gr 1.0;\n" +                           // win with ce < -100
                             q + " ce 100; gr 0.0;\n" +                            // kept
                             q + " ce -250; gr 0.5;\n" +                           // kept
+                            q + " ce 120;\tgr\t1.0;\n" +                          // kept: tabs as blanks
                             q + " ce 10; gr 1.5;\n" +                             // result out of 0..1
                             q + " ce 10;\n" +                                     // no result
                             q + " bm e4; gr 1.0;\n" +                             // no evaluation
@@ -48,13 +49,14 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
   EXPECT_TRUE(HasLine(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;"));
 
   const auto written = SplitLines(dir.Read("tune_new.epd"));
-  ASSERT_EQ(written.size(), 4u);
+  ASSERT_EQ(written.size(), 5u);
   EXPECT_EQ(written[0], q + " ce 150; gr 1.0;");
   EXPECT_EQ(written[1], q + " ce 100; gr 0.0;");
   EXPECT_EQ(written[2], q + " ce -250; gr 0.5;");
+  EXPECT_EQ(written[3], q + " ce 120; gr 1.0;");
   // The position after the capture, Black to move: both labels turned.
   std::string fen, ops;
-  ASSERT_TRUE(SplitEpd(written[3], &fen, &ops));
+  ASSERT_TRUE(SplitEpd(written[4], &fen, &ops));
   EXPECT_EQ(fen.rfind("rnbqkb1r/pppppppp/8/8/8/4P3/PPP", 0), 0u) << fen;
   EXPECT_EQ(fen.substr(fen.find(' ')), " b KQkq -");
   EXPECT_EQ(ops, "ce -100; gr 0.0;");

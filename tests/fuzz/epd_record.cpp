@@ -3,12 +3,14 @@
 //
 // The FEN field is the line's first fields joined by single blanks (so,
 // blanks and tabs aside, the start of the line) and never holds the line's
-// end, and every operand is text of the line that starts with neither a blank nor a
-// tab (white space between operations is passed over).  When the FEN sets a position, each word of
-// its "bm" and "am" operands that the move reader accepts must be a legal
-// move there (the analysis scores answers with them).  Then the input is
-// "test.epd" and "get" loads the record of the first line's id: the game
-// position stays consistent and playable.
+// end, and every operand is text of the line that starts with neither a
+// blank nor a tab (white space between operations is passed over).  When
+// the FEN sets a position, each word of its "bm" and "am" operands that the
+// move reader accepts must be a legal move there (the analysis scores
+// answers with them).  The "gr" result is found only behind its opcode with
+// white space on both sides.  Then the input is "test.epd" and "get" loads
+// the record of the first line's id: the game position stays consistent and
+// playable.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -35,7 +37,7 @@ std::string WithoutBlanks(const std::string& text) {
 void CheckMoveWords(const char* operand) {
   char words[kEpdBm + 1];
   std::snprintf(words, sizeof words, "%s", operand);
-  for (char* w = std::strtok(words, " ,;\""); w; w = std::strtok(nullptr, " ,;\"")) {
+  for (char* w = std::strtok(words, " \t,;\""); w; w = std::strtok(nullptr, " \t,;\"")) {
     char text[kEpdBm + 1];
     std::snprintf(text, sizeof text, "%s", w);
     Move move = kNullMove;
@@ -71,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (n == 0) first_id = id;
     (void)EpdNumber(ce, 255);
+    // The result the filter and the trainer read: behind "gr" with white
+    // space on both sides.
+    if (const char* gr = FindEpdOperand(line.c_str(), "gr")) {
+      const std::size_t at = static_cast<std::size_t>(gr - line.c_str());
+      FuzzCheck(at >= 4 && at <= line.size() && IsBlank(line[at - 4]) && line.compare(at - 3, 2, "gr") == 0 &&
+                    IsBlank(line[at - 1]),
+                "the result is not read behind a \"gr\" with white space on both sides");
+      (void)EpdNumber(gr, 200);
+    }
 
     if (SetGameFen(fen)) {
       CheckMoveWords(bm);

@@ -92,7 +92,34 @@ TEST(ParseEpd, OverlongTextsAreCutToTheirBuffers) {
   EXPECT_EQ(cut.bm, "e4");
 }
 
-// The number read straight from a line (the " gr " result): it ends at the
+// An operation Parse_EPD does not collect ("gr", "c9") is found where a
+// blank or a tab stands on either side of its opcode, and nowhere else.
+TEST(FindEpdOperand, OpcodeBetweenBlanksOrTabs) {
+  const struct {
+    const char* line;
+    const char* operand;  // nullptr: not found
+  } cases[] = {
+      {"8/8/8/8/8/8/8/K6k w - - ce 10; gr 1.0;", "1.0;"},
+      {"8/8/8/8/8/8/8/K6k w - - ce 10;\tgr\t0.5;", "0.5;"},
+      {"8/8/8/8/8/8/8/K6k w - - ce 10; gr\t 0.0;", " 0.0;"},
+      {"8/8/8/8/8/8/8/K6k w - - ce 10;gr 1.0;", nullptr},   // no separator before it
+      {"8/8/8/8/8/8/8/K6k w - - grade 1.0; ce 10;", nullptr},  // a longer word
+      {"8/8/8/8/8/8/8/K6k w - - ce 10; gr", nullptr},        // nothing after it
+      {"8/8/8/8/8/8/8/K6k w - - agr 1; ce 10;\tgr 1;", "1;"},  // the first true one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const char* found = FindEpdOperand(c.line, "gr");
+    if (!c.operand) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_STREQ(found, c.operand);
+    }
+  }
+}
+
+// The number read straight from a line (the "gr" result): it ends at the
 // first ';' and at the character bound, whichever comes first.
 TEST(EpdNumber, EndsAtTheSemicolonOrTheBound) {
   EXPECT_EQ(EpdNumber("0.5; ce 12;", 15), 0.5);

@@ -100,9 +100,11 @@ TEST_F(TrainerTest, ResultFormsGiveTheirTargets) {
   const Case cases[] = {
       {w + " ce 100; gr 1.0;", blend(p100, 1.0)},
       {w + " ce 100; gr 0.5;", blend(p100, 0.5)},
+      {w + " ce 100;\tgr\t1.0;", blend(p100, 1.0)},  // tabs serve as blanks
       // " c9 " is White's view: turned for Black to move.
       {b + " ce 0; c9 \"1-0\";", blend(p0, 0.0)},
       {b + " ce 0; c9 \"0-1\";", blend(p0, 1.0)},
+      {b + " ce 0;\tc9\t\"0-1\";", blend(p0, 1.0)},
       {w + " ce 0; c9 \"1/2-1/2\";", blend(p0, 0.5)},
       {b + " ce 0; c9 \"1/2-1/2\";", blend(p0, 0.5)},
       // A bracketed result is both result and prediction.
