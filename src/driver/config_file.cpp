@@ -62,6 +62,13 @@ void ApplyConfigLine(char* line) {
 
 }  // namespace
 
+bool IsConfigurationFile(const char* entry) {
+  if (ReachesEntry(Personality.ConfigFilePath, entry)) return true;
+  for (int i = 0; i < nesting; ++i)
+    if (ReachesEntry(loading[i], entry)) return true;
+  return false;
+}
+
 int LoadConfigFile() {
   if (nesting >= kMaxConfigNesting) {
     ShowStatus("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);

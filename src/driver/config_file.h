@@ -23,3 +23,7 @@ inline constexpr int kMaxConfigNesting = 8;
 // cannot be opened or is not a regular file ("cannot open configuration
 // file <path>: <reason>"), is being loaded already or nesting is too deep.
 int LoadConfigFile();
+// Whether the configuration file (the one "ConfigFilePath" names, or one
+// being loaded right now) reaches the folder entry `entry` (ReachesEntry):
+// a file that must not be replaced, since its settings live there.
+bool IsConfigurationFile(const char* entry);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "driver/config_file.h"
 #include "driver/options.h"
 #include "driver/program_state.h"
 #include "platform/platform.h"
@@ -69,7 +70,13 @@ void OpenLogFile() {
   // The job's input is no log: deleting it would leave the job nothing to
   // read.  Logging stays asked for, so the job sees its input among its
   // outputs and refuses it.
-  if (job_input && SameFile(job_input, kLogFileName)) return;
+  if (job_input && ReachesEntry(job_input, kLogFileName)) return;
+  // Nor is the configuration file, whose settings would be lost.
+  if (IsConfigurationFile(kLogFileName)) {
+    ShowStatus("not logging: %s is the configuration file", kLogFileName);
+    Personality.Log = 0;
+    return;
+  }
   // A file or a link there is replaced; a folder is never removed.
   if (const int error = RemoveFileUnlessFolder(kLogFileName)) {
     if (error == EISDIR)

@@ -28,7 +28,10 @@ inline constexpr char kLogFileName[] = "vrel.log";
 // Opens the log: deletes "vrel.log" and creates it anew.  It leaves alone
 // the file that the offline job is about to read (KeepJobInputFromLog), so
 // that the job, which counts the log among its outputs, refuses that input
-// while it is still whole.
+// while it is still whole.  A configuration file named "vrel.log" is left
+// alone too: logging is then switched off, with one line that says why.
+// Only the log file itself counts, not what a link in its place points to
+// (the link is replaced, never followed).
 void OpenLogFile();
 void CloseLogFile();
 // Names the input of the offline job this run performs (nullptr: none).

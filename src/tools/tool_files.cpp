@@ -120,11 +120,51 @@ bool SameFile(const char* a, const char* b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed at the most before a name counts as reaching nothing (the
+// system's own limit is of this size).
+constexpr int kMostLinks = 40;
+
+// Whether two names stand for one entry of a folder: one file (under any of
+// its names, hard links included), or one and the same link.
+bool SameEntry(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const fs::file_status sa = fs::symlink_status(a, ec);
+  if (ec || !fs::exists(sa)) return false;
+  const fs::file_status sb = fs::symlink_status(b, ec);
+  if (ec || !fs::exists(sb) || fs::is_symlink(sa) != fs::is_symlink(sb)) return false;
+  if (!fs::is_symlink(sa)) return fs::equivalent(a, b, ec) && !ec;
+  // Two links are one when they have one name in one folder.
+  const fs::path folder_a = fs::canonical(fs::absolute(a, ec).parent_path(), ec);
+  if (ec) return false;
+  const fs::path folder_b = fs::canonical(fs::absolute(b, ec).parent_path(), ec);
+  return !ec && folder_a == folder_b && a.filename() == b.filename();
+}
+
+}  // namespace
+
+bool ReachesEntry(const char* path, const char* entry) {
+  fs::path at = path;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    if (SameEntry(at, entry)) return true;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return false;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) return false;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return false;
+}
+
 bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs) {
   bool same = false;
   for (const char* output : outputs) same = same || SameFile(input, output);
-  // With logging on, every job writes the log as well.
-  if (const char* log = LogFileWhileOn()) same = same || SameFile(input, log);
+  // With logging on, every job writes the log as well: the log file itself,
+  // not what a link that the log will replace points to.
+  if (const char* log = LogFileWhileOn()) same = same || ReachesEntry(input, log);
   if (same) ShowMessageF("%s is also an output file of this job; nothing done", input);
   return same;
 }

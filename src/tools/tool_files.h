@@ -105,7 +105,13 @@ bool ReadWholeLine(std::FILE* f, std::string& line);
 // "./name"), as the file system tells.
 bool SameFile(const char* a, const char* b);
 
+// Whether `path`, followed link by link, reaches the folder entry `entry`
+// itself: the same file (a path to it or a hard link counts), or a link
+// that stands at `entry`.  What a link standing at `entry` points to is not
+// `entry`: a writer that replaces such a link never touches it.
+bool ReachesEntry(const char* path, const char* entry);
+
 // true, after printing one line that says so, when `input` is the same file
-// as one of `outputs`, or as the log while logging is on (every job's
+// as one of `outputs`, or reaches the log while logging is on (every job's
 // output then).
 bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs);

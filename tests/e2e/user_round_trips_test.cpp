@@ -1,12 +1,13 @@
 // What a user keeps stays usable, and what a GUI writes is read as meant:
 // games saved at the console load back to the same position, no job's
-// input is destroyed by the job or by the log, the book builder never
-// destroys a folder in its output's place (and writes over an old book it
-// may not remove, but no pipe or device), a pipe named as the book file
-// does not hold a search, and a tab or a run of white space between the
-// words of a command, the fields of a FEN or the operations of an EPD record
-// is one blank.  One table of cases, each with engines of its own in a
-// scratch folder.
+// input and no configuration file is destroyed by the job or by the log
+// (while a link in the log's place is replaced, not followed), the book
+// builder never destroys a folder in its output's place (and writes over an
+// old book it may not remove, but no pipe or device), a pipe named as the
+// book file does not hold a search, and a tab or a run of white space
+// between the words of a command, the fields of a FEN, the operations of an
+// EPD record or the items of its lists is one blank.  One table of cases,
+// each with engines of its own in a scratch folder.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -133,6 +134,41 @@ void FolderStays(const std::vector<std::string>& args, const std::string& folder
 
 void JobKeepsTheLogAsItsInput(const std::vector<std::string>& args, const std::string& text) {
   JobKeepsItsInput(args, "vrel.log", "vrel.log", text);
+}
+
+// A link at "vrel.log" to the job's input is no log: the log replaces the
+// link, never what it names, and the job reads its input whole.
+void LogReplacesALinkToTheInput() {
+  ScratchDir dir;
+  const std::string games = std::string(kGame) + kGame;
+  dir.Write("games.pgn", games);
+  fs::create_symlink("games.pgn", dir.File("vrel.log"));
+  const JobOutcome out = RunJob(dir, {"-log", "-scan_pgn2", "games.pgn"});
+  EXPECT_EQ(out.exit_code, 0) << Joined(out.lines);
+  EXPECT_EQ(CountPrefix(out.lines, "games= 2, "), 1) << Joined(out.lines);
+  EXPECT_EQ(dir.Read("games.pgn"), games);
+  EXPECT_FALSE(fs::is_symlink(dir.File("vrel.log"))) << "the link was not replaced by the log";
+}
+
+// A configuration file that is "vrel.log" (by that name, by a path, or
+// through the link `link`) is read and kept: logging, asked for by a switch
+// or by the file itself, stays off, and a line says why.
+void ConfigNamedLikeTheLog(const std::vector<std::string>& args, const std::string& link = "") {
+  ScratchDir dir;
+  const std::string settings = "Contempt = 7\nLog = true\n";
+  dir.Write("vrel.log", settings);
+  if (!link.empty()) fs::create_symlink("vrel.log", dir.File(link));
+  std::vector<std::string> all = {"-hash", "1"};
+  all.insert(all.end(), args.begin(), args.end());
+  EngineProcess e(all, dir.Path());
+  ASSERT_TRUE(e.Running());
+  const auto lines = UciLines(e);
+  EXPECT_TRUE(HasLine(lines, "info string not logging: vrel.log is the configuration file")) << Joined(lines);
+  EXPECT_EQ(OptionLine(lines, "Contempt"), "option name Contempt type spin default 7 min -150 max 150");
+  EXPECT_EQ(OptionLine(lines, "Log"), "option name Log type check default false");
+  e.Send("quit");
+  EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
+  EXPECT_EQ(dir.Read("vrel.log"), settings) << "the configuration file was changed";
 }
 
 // What stands in the book's place and cannot be removed (its folder may
@@ -268,9 +304,10 @@ void ConsoleFen(const std::string& line) {
   QuitConsole(*e);
 }
 
-// "-anepd" reads a record whatever white space separates its fields: the
-// records of `spaced` (`n` of them) are each analysed and scored as the same
-// records with single blanks.
+// "-anepd" reads a record whatever white space separates its fields and
+// the items of its lists: the records of `spaced` (`n` of them) are each
+// analysed and scored ("bm" and the "c0" points) as the same records with
+// single blanks.
 void AnalysedAsTheTwin(const std::string& spaced, int n) {
   ScratchDir spaced_dir, twin_dir;
   spaced_dir.Write("suite.epd", spaced);
@@ -282,6 +319,7 @@ void AnalysedAsTheTwin(const std::string& spaced, int n) {
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD"), 0);
   EXPECT_TRUE(HasLine(out.lines, all)) << Joined(out.lines);
+  EXPECT_EQ(WithPrefix(out.lines, "score= "), WithPrefix(twin.lines, "score= "));
   EXPECT_EQ(spaced_dir.Read("analysis.epd"), twin_dir.Read("analysis.epd"));
 }
 
@@ -290,10 +328,12 @@ const char kSpacedFens[] =
     "3r2k1/5ppp/8/8/8/8/5PPP/6K1\tb - - bm Rd1; id \"tab\";\n"
     "k7/8/1K6/8/8/8/2p5/8  b \t - \t\t - bm c1=Q; id \"two blanks\";\n"
     "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"one blank\";\n";
-// Two records with a tab between operations, and tabs around an operand.
+// Records with a tab between operations, tabs around an operand, and tabs
+// between the moves of a "bm" list and the items of a "c0" points list.
 const char kSpacedOperations[] =
     "6k1/5ppp/8/8/8/8/8/R5K1 w - - id \"m1\";\tbm Ra8;\n"
-    "6k1/5ppp/8/8/8/8/8/R5K1 w - - id \"m1\";\t\tbm\tRa8\t;\n";
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - id \"m1\";\t\tbm\tRa8\t;\n"
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Rb1\tRa8; c0 \"Rb1=1,\tRa8=4\";\n";
 
 const char kPawnEnding[] = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1";
 const char kAfterE4[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
@@ -315,6 +355,13 @@ const Case kCases[] = {
      [] { JobKeepsTheLogAsItsInput({"-scan_pgn2", "vrel.log", "-log"}, kGame); }},
     {"AnalysisKeepsTheLogAsItsInputWithLogInAConfigFile",
      [] { JobKeepsTheLogAsItsInput({"-cfg", "log.cfg", "-d", "2", "-anepd", "vrel.log"}, "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8;\n"); }},
+    {"BookBuilderKeepsTheLogAsItsInput", [] { JobKeepsTheLogAsItsInput({"-log", "-mkbook", "vrel.log"}, kGame); }},
+    {"FilterKeepsTheLogAsItsInput",
+     [] { JobKeepsTheLogAsItsInput({"-log", "-mktune", "vrel.log"}, "6k1/5ppp/8/8/8/8/8/R5K1 w - - ce 10; gr 1.0;\n"); }},
+    {"ScannerRunsWithTheLogALinkToItsInput", LogReplacesALinkToTheInput},
+    {"ConfigFileNamedLikeTheLogIsReadAndKept", [] { ConfigNamedLikeTheLog({"-log", "-cfg", "vrel.log"}); }},
+    {"ConfigFileGivenAsAPathToTheLogIsReadAndKept", [] { ConfigNamedLikeTheLog({"-cfg", "./vrel.log", "-log"}); }},
+    {"ConfigFileLinkedToTheLogIsReadAndKept", [] { ConfigNamedLikeTheLog({"-cfg", "my.cfg"}, "my.cfg"); }},
     {"PipeAsBookFileIsPassedOver", PipeAsBook},
     {"TabInGo", [] { AnsweredAsItsTwin("position startpos\ngo\tdepth 3\n", ""); }},
     {"TabBeforeGo", [] { AnsweredAsItsTwin("position startpos\n\tgo depth 3\n", ""); }},
@@ -344,7 +391,7 @@ const Case kCases[] = {
     {"ConsoleFenAfterLeadingBlanks", [] { ConsoleFen("   fen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
     {"ConsoleFenAfterABlankAndATab", [] { ConsoleFen(" \tfen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
     {"AnalysisOfRecordsWithRunsOfWhiteSpace", [] { AnalysedAsTheTwin(kSpacedFens, 3); }},
-    {"AnalysisOfRecordsWithTabsBetweenOperations", [] { AnalysedAsTheTwin(kSpacedOperations, 2); }},
+    {"AnalysisOfRecordsWithTabsBetweenOperations", [] { AnalysedAsTheTwin(kSpacedOperations, 3); }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

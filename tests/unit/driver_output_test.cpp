@@ -8,6 +8,7 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "test_support.h"
+#include "tools/tool_files.h"
 
 namespace {
 
@@ -80,6 +81,33 @@ TEST(ShowMessage, LogNeverFollowsASymbolicLink) {
   CloseLogFile();
   EXPECT_EQ(ReadFileText("target.txt"), "keep\n");
   EXPECT_FALSE(std::filesystem::is_symlink("vrel.log"));
+}
+
+// The log's test of what it may replace: the entry "vrel.log" itself,
+// reached by any path or link, but not what a link standing there names.
+TEST(ReachesEntry, TheEntryItselfNotWhatALinkThereNames) {
+  namespace fs = std::filesystem;
+  ScratchWorkDir dir;
+  const struct {
+    const char* path;
+    bool reaches;
+  } log_is_a_file[] = {{"vrel.log", true},  {"./vrel.log", true}, {"hard.log", true}, {"to-log", true},
+                       {"chain", true},     {"other.pgn", false}, {"missing", false}, {"loop", false}},
+    log_is_a_link[] = {{"games.pgn", false}, {"vrel.log", true}, {"./vrel.log", true}, {"to-log", true}};
+
+  WriteFileText("vrel.log", "log\n");
+  WriteFileText("other.pgn", "games\n");
+  fs::create_hard_link("vrel.log", "hard.log");
+  fs::create_symlink("vrel.log", "to-log");
+  fs::create_symlink("to-log", "chain");
+  fs::create_symlink("loop", "loop");
+  for (const auto& c : log_is_a_file) EXPECT_EQ(ReachesEntry(c.path, kLogFileName), c.reaches) << c.path;
+
+  // A link at "vrel.log" to the games: the games are not the log.
+  fs::remove("vrel.log");
+  WriteFileText("games.pgn", "games\n");
+  fs::create_symlink("games.pgn", "vrel.log");
+  for (const auto& c : log_is_a_link) EXPECT_EQ(ReachesEntry(c.path, kLogFileName), c.reaches) << c.path;
 }
 
 // A fatal failure names itself on standard error and ends with its code.
