@@ -82,8 +82,11 @@ void RefuseLargePages(bool refuse);
 // symbolic link; nullptr on failure.  The stream is binary on every system
 // (what is written is what the file holds: a book stays a book on Windows).
 // Only a regular file is written: anything else under that name (a pipe, a
-// device) is refused with kErrorNotRegularFile in errno, and the open never
-// waits on it (a pipe without a reader would hold it for ever).
+// device) is refused with kErrorNotRegularFile in errno.  On POSIX systems
+// it is not even opened when it stands there already, and the open never
+// waits (a pipe without a reader would hold it for ever).  The Windows
+// build opens the name first (a device name such as "NUL" opens the
+// device) and refuses what is no disk file before anything is written.
 std::FILE* CreateFileNoFollow(const char* name);
 // The error number for a name that stands for no regular file: beyond the
 // system's own numbers; file reports say it as "not a regular file".

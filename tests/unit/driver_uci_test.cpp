@@ -70,18 +70,23 @@ TEST_F(UciGo, LimitsAndClocks) {
   EXPECT_DOUBLE_EQ(sd.time_left[1], 0.0);
 }
 
+// The limit is n jittered by -3.9 % to +4 %: n * 961 / 1000 <= limit <=
+// n * 1040 / 1000, compared exactly (in 128 bits), so that no jitter value
+// falls outside by a rounding of the bound.
 TEST_F(UciGo, NodeLimitJitter) {
+  auto within = [](unsigned long long n) {
+    const unsigned __int128 limit = SearchData.node_limit, wide = n;
+    EXPECT_GE(limit * 1000, wide * 961) << n;
+    EXPECT_LE(limit * 1000, wide * 1040) << n;
+  };
   for (int i = 0; i < 50; ++i) {
     Uci("go nodes 100000");
-    EXPECT_GE(SearchData.node_limit, 96100u);
-    EXPECT_LE(SearchData.node_limit, 104000u);
+    within(100000);
+    Uci("go nodes 10000000000");
+    within(10000000000ULL);
+    Uci("go nodes 99999999999999999999999");  // bounded, not wrapped
+    within(1ULL << 62);
   }
-  Uci("go nodes 10000000000");
-  EXPECT_GE(SearchData.node_limit, 9610000000u);
-  EXPECT_LE(SearchData.node_limit, 10400000000u);
-  Uci("go nodes 99999999999999999999999");  // bounded, not wrapped
-  EXPECT_GE(SearchData.node_limit, (1ULL << 62) / 100 * 96);
-  EXPECT_LE(SearchData.node_limit, (1ULL << 62) / 100 * 104);
 }
 
 TEST_F(UciPosition, MovesAreMatchedAgainstLegalMoves) {
