@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "driver/option_setter.h"
 #include "driver/options.h"
@@ -22,9 +20,7 @@ int nesting = 0;
 // or another name of the same file.
 bool BeingLoaded(const char* path) {
   for (int i = 0; i < nesting; ++i) {
-    if (std::strcmp(loading[i], path) == 0) return true;
-    std::error_code error;
-    if (std::filesystem::equivalent(loading[i], path, error)) return true;
+    if (std::strcmp(loading[i], path) == 0 || SameFile(loading[i], path)) return true;
   }
   return false;
 }

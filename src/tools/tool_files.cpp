@@ -128,30 +128,31 @@ namespace fs = std::filesystem;
 // system's own limit is of this size).
 constexpr int kMostLinks = 40;
 
-// Whether two names stand for one entry of a folder: one file (under any of
-// its names, hard links included), or one and the same link.
-bool SameEntry(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  const fs::file_status sa = fs::symlink_status(a, ec);
-  if (ec || !fs::exists(sa)) return false;
-  const fs::file_status sb = fs::symlink_status(b, ec);
-  if (ec || !fs::exists(sb) || fs::is_symlink(sa) != fs::is_symlink(sb)) return false;
-  if (!fs::is_symlink(sa)) return fs::equivalent(a, b, ec) && !ec;
-  // Two links are one when they have one name in one folder.
-  const fs::path folder_a = fs::canonical(fs::absolute(a, ec).parent_path(), ec);
-  if (ec) return false;
-  const fs::path folder_b = fs::canonical(fs::absolute(b, ec).parent_path(), ec);
-  return !ec && folder_a == folder_b && a.filename() == b.filename();
+// The folder a name stands in, with every link on the way resolved.
+fs::path FolderOf(const fs::path& name, std::error_code& ec) {
+  return fs::canonical(fs::absolute(name, ec).parent_path(), ec);
 }
 
 }  // namespace
 
 bool ReachesEntry(const char* path, const char* entry) {
+  std::error_code ec;
+  const fs::file_status entry_status = fs::symlink_status(entry, ec);
+  if (ec || !fs::exists(entry_status)) return false;
+  // A link at `entry` is that entry only under its own name in its folder.
+  const bool entry_is_link = fs::is_symlink(entry_status);
+  const fs::path entry_folder = entry_is_link ? FolderOf(entry, ec) : fs::path();
+  if (ec) return false;
+
   fs::path at = path;
   for (int hop = 0; hop <= kMostLinks; ++hop) {
-    if (SameEntry(at, entry)) return true;
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return false;
+    const fs::file_status status = fs::symlink_status(at, ec);
+    if (ec || !fs::exists(status)) return false;
+    // A file ends the walk: it is the entry when it is the same file (under
+    // any of its names, hard links included).
+    if (!fs::is_symlink(status)) return !entry_is_link && fs::equivalent(at, entry, ec) && !ec;
+    if (entry_is_link && at.filename() == fs::path(entry).filename() && FolderOf(at, ec) == entry_folder && !ec)
+      return true;
     const fs::path target = fs::read_symlink(at, ec);
     if (ec) return false;
     at = target.is_absolute() ? target : at.parent_path() / target;
