@@ -59,16 +59,26 @@ void ForEachWord(const char* text, const char* separators, F f) {
   }
 }
 
-// One point for a move named in bm (however often it is named), else for
-// any other legal move when am names one; plus the c0 points of the move.
+// What separates the moves of a "bm" or an "am" list.
+constexpr char kMoveListSeparators[] = " \t,;\"\r\n";
+
+// One point for a move named in bm (however often it is named); else, when
+// am names at least one legal move, for a move that am does not name; plus
+// the c0 points of the move.
 void ScoreAnswer(Totals& t, Move best, const char* bm, const char* am, const char* c0) {
   if (bm[0]) {
     bool named = false;
-    ForEachWord(bm, " \t,;\"\r\n", [&](const char* w) { named = named || NamesMove(w, best); });
+    ForEachWord(bm, kMoveListSeparators, [&](const char* w) { named = named || NamesMove(w, best); });
     if (named) ++t.correct;
   } else if (am[0]) {
-    Move avoid;
-    if (IsValidMove(am, &avoid) && avoid != best) ++t.correct;
+    bool legal = false, named = false;
+    ForEachWord(am, kMoveListSeparators, [&](const char* w) {
+      Move avoid;
+      if (!IsValidMove(w, &avoid)) return;
+      legal = true;
+      named = named || avoid == best;
+    });
+    if (legal && !named) ++t.correct;
   }
 
   if (std::strchr(c0, '=')) {

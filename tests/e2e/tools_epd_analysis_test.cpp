@@ -1,5 +1,5 @@
-// The EPD test-suite analysis run as "-anepd": scoring of "bm", "am" and
-// "c0", the lines of "analysis.epd", the summary (also for a file without
+// The EPD test-suite analysis run as "-anepd": scoring of "bm", "am" (one
+// move or a list) and "c0", the lines of "analysis.epd", the summary (also for a file without
 // positions), records that cannot be used, overlong lines, an input that is
 // the output, the Bratko-Kopec suite at a small depth, and "quit".
 #include <gtest/gtest.h>
@@ -14,7 +14,9 @@ namespace {
 
 // Mate by promotion, named twice in "bm" and with a points list; a move to
 // avoid; a record whose castling rights do not fit (passed over); lines
-// that are not records; a mate in one after the FEN move counters.
+// that are not records; a mate in one after the FEN move counters; "am"
+// lists of two moves, split by a blank, a comma and a tab, that the mate
+// Ra8 avoids, and one that holds the mate (not counted).
 constexpr char kSuite[] =
     "# scoring cases\n"
     "k7/2P5/1K6/8/8/8/8/8 w - - bm c8=Q c8Q; c0 \"c8Q=10, c8R=5, Kc6=3\"; id \"promotion\";\n"
@@ -22,7 +24,11 @@ constexpr char kSuite[] =
     "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - bm Kd2; id \"rights that do not fit\";\n"
     ";short\n"
     " 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8; id \"indented\";\n"
-    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 bm Rd8; c0 \"Rd8=4, Rd7=1\"; id \"mate in one\";\n";
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 bm Rd8; c0 \"Rd8=4, Rd7=1\"; id \"mate in one\";\n"
+    "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - am Rb1 Rc1; id \"avoid two\";\n"
+    "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - am Rb1,Rc1; id \"avoid two, comma\";\n"
+    "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - am Rb1\tRc1; id \"avoid two, tab\";\n"
+    "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - am Rb1 Ra8; id \"avoid the mate\";\n";
 
 TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
   ScratchDir dir;
@@ -30,18 +36,20 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
   const auto out = RunJob(dir, {"-d", "4", "-anepd", "suite.epd"});
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_TRUE(HasLine(out.lines, "Analyzing suite.epd..."));
-  EXPECT_EQ(CountPrefix(out.lines, "pos= "), 3);
-  EXPECT_TRUE(HasLine(out.lines, "pos= 3"));
+  EXPECT_EQ(CountPrefix(out.lines, "pos= "), 7);
+  EXPECT_TRUE(HasLine(out.lines, "pos= 7"));
   EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD - "), 1);
   EXPECT_EQ(CountPrefix(out.lines, "move= c7c8"), 1);
   EXPECT_EQ(CountPrefix(out.lines, "move= d1d8, time= "), 1);
-  // A move named twice counts once; c0 gives the points of the move played
-  // and the best points of each list.
-  EXPECT_TRUE(HasLine(out.lines, "3 / 3 correct best moves"));
+  EXPECT_EQ(CountPrefix(out.lines, "move= a1a8, time= "), 4);
+  // A move named twice counts once; an "am" list counts when it holds no
+  // move played; c0 gives the points of the move played and the best
+  // points of each list.
+  EXPECT_TRUE(HasLine(out.lines, "6 / 7 correct best moves"));
   EXPECT_TRUE(HasLine(out.lines, "score= 14 / 14"));
 
   const auto lines = SplitLines(dir.Read("analysis.epd"));
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 7u);
   // The engine's move with its promotion letter, and the searched score.
   EXPECT_EQ(lines[0], "k7/2P5/1K6/8/8/8/8/8 w - - bm c7c8q; ce 9998;");
   // Either capture of the checking queen.
@@ -50,6 +58,7 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
   EXPECT_TRUE(ScanWhole(lines[1], "4k3/8/8/8/8/8/3q4/3QK3 w - - bm %7[a-h1-8]; ce %d;", move, &ce)) << lines[1];
   EXPECT_TRUE(std::string(move) == "e1d2" || std::string(move) == "d1d2") << lines[1];
   EXPECT_EQ(lines[2], "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm d1d8; ce 9998;");
+  for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(lines[i], "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm a1a8; ce 9998;");
 }
 
 TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
