@@ -15,6 +15,7 @@
 #include "book/polyglot_format.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "driver/text.h"
 #include "platform/platform.h"
 #include "search/records.h"
 #include "tools/pgn_result.h"
@@ -103,21 +104,22 @@ bool ReadLine(std::FILE* file, std::string* line) {
   return !line->empty() && !std::ferror(file);
 }
 
-// Splits a movetext line: blanks separate tokens, each bracket is a token of
-// its own, and bytes outside 32..127 are left out of the token text.
+// Splits a movetext line: blanks and tabs separate tokens (PGN counts a tab
+// as white space), each bracket is a token of its own, and other bytes
+// outside 32..127 are left out of the token text.
 template <typename Handler>
 bool ForEachToken(const std::string& line, Handler&& handle) {
   auto is_bracket = [](char c) { return c == '{' || c == '}' || c == '(' || c == ')'; };
   std::string token;
   size_t i = 0, n = line.size();
   while (i < n) {
-    while (i < n && line[i] == ' ') ++i;
+    while (i < n && IsBlank(line[i])) ++i;
     if (i == n) break;
     token.clear();
     if (is_bracket(line[i])) {
       token = line[i++];
     } else {
-      for (; i < n && line[i] != ' ' && !is_bracket(line[i]); ++i) {
+      for (; i < n && !IsBlank(line[i]) && !is_bracket(line[i]); ++i) {
         unsigned char c = static_cast<unsigned char>(line[i]);
         if (c >= 32 && c <= 127) token += static_cast<char>(c);
       }

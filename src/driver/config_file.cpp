@@ -44,10 +44,12 @@ void ApplyConfigLine(char* line) {
   char* eq = std::strchr(line, '=');
   if (!eq) return;
 
+  // Blanks and tabs around the '=' are layout; white space at the end of
+  // the value stays part of it.
   char* name_end = eq;
-  while (name_end > line && name_end[-1] == ' ') --name_end;
+  while (name_end > line && IsBlank(name_end[-1])) --name_end;
   const char* value = eq + 1;
-  while (*value == ' ') ++value;
+  while (IsBlank(*value)) ++value;
 
   char name[101];
   char val[201];

@@ -23,7 +23,7 @@ constexpr int kPgnLineSize = 1023;  // a line of at most 1022 characters
 constexpr int kMoveWordSize = 33;   // at most 32 characters of a word are read
 constexpr int kMaxGameNumber = 1000;
 constexpr int kMovesPerSavedLine = 11;
-constexpr char kFenTag[] = "[FEN \"";
+constexpr char kFenTag[] = "[FEN";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr char kTestFile[] = "test.epd";
 constexpr int kKeySize = 80;      // 79 characters and a terminator
@@ -62,9 +62,11 @@ class MoveTextReader {
  private:
   // The FEN tag gives the start position, as long as no move has been made.
   void Tag(const char* line) {
-    if (moves_made_ > 0 || std::strncmp(line, kFenTag, sizeof kFenTag - 1) != 0) return;
+    // "[FEN", a blank or a tab, and the quoted position.
+    const std::size_t n = sizeof kFenTag - 1;
+    if (moves_made_ > 0 || std::strncmp(line, kFenTag, n) != 0 || !IsBlank(line[n]) || line[n + 1] != '"') return;
     char fen[kPgnLineSize];
-    CopyTruncated(fen, line + sizeof kFenTag - 1);
+    CopyTruncated(fen, line + n + 2);
     fen[std::strcspn(fen, "\"")] = '\0';
     SetPosition(&CTD->pos, fen);
   }
@@ -128,7 +130,7 @@ void ReplayGame(std::FILE* file, const char* selector) {
     const char* line = buffer;
     if (first_line && std::strncmp(line, kUtf8Bom, sizeof kUtf8Bom - 1) == 0) line += sizeof kUtf8Bom - 1;
     first_line = false;
-    if (std::strstr(line, "[Event ")) ++games;
+    if (FindWordThenBlank(line, "[Event")) ++games;
     if (wanted < 0) {
       if (!std::strstr(line, text)) continue;
       wanted = games;
@@ -145,15 +147,19 @@ void FindTestRecord(const char* id, char* record) {
   record[0] = '\0';
   FileHandle file = OpenInputFile(kTestFile, "EPD");
   if (!file) return;
-  char key[kKeySize];
-  // At most 79 characters in all: the id keeps what fits.
+  // The key: "id", a blank and the id in quotes, at most 79 characters in
+  // all (the id keeps what fits); a tab in place of the blank, as EPD
+  // records separate an opcode from its operand, is the same key.
+  char key[kKeySize], tab_key[kKeySize];
   std::snprintf(key, sizeof key, "id \"%.74s\"", id);
+  CopyTruncated(tab_key, key);
+  tab_key[2] = '\t';
   char text[kRecordSize];
   // A longer record is cut and the rest of its line dropped, so a key in
   // that rest cannot select it.
   while (ReadBoundedLine(file.get(), text, sizeof text)) {
     if (text[0] == ' ' || text[0] == ';') continue;
-    if (!std::strstr(text, key)) continue;
+    if (!std::strstr(text, key) && !std::strstr(text, tab_key)) continue;
     text[std::strcspn(text, "\n")] = '\0';
     CopyTruncated(record, kRecordSize, text);
     return;

@@ -18,6 +18,16 @@
 // protocol allows either, and any number of them).
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Where `word` first stands in `text` followed by a blank or a tab (game and
+// record files write either between a name and what follows it); nullptr
+// when it never does.
+inline const char* FindWordThenBlank(const char* text, const char* word) {
+  const std::size_t n = std::strlen(word);
+  for (const char* at = std::strstr(text, word); at; at = std::strstr(at + 1, word))
+    if (IsBlank(at[n])) return at;
+  return nullptr;
+}
+
 // Decimal as strtol reads it: a text without digits is 0, one out of range
 // LONG_MIN or LONG_MAX.
 inline long ReadInteger(const char* text) { return std::strtol(text, nullptr, 10); }

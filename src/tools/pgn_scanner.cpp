@@ -29,7 +29,7 @@ i16 ClampScore(long long v) { return static_cast<i16>(std::clamp<long long>(v, -
 // truncated toward zero.  The digits are read exactly, so 0.29 gives 29
 // (a binary floating-point product would give 28.999... and truncate to 28).
 long long Centipawns(const char* s) {
-  while (*s == ' ') ++s;
+  while (IsBlank(*s)) ++s;
   bool negative = false;
   if (*s == '+' || *s == '-') negative = *s++ == '-';
   long long v = 0;
@@ -194,15 +194,17 @@ struct Scan {
     FlushGame();
     if (mode == 1) {
       main_out->Print("%s", line.c_str());
-      if (line.find("Round ") != std::string::npos) main_out->Print("[Tag \"game_%d\"]\n", games);
+      if (FindWordThenBlank(line.c_str(), "Round")) main_out->Print("[Tag \"game_%d\"]\n", games);
     }
+    // A tag's name is followed by a blank or a tab.
+    auto has_tag = [&line](const char* name) { return FindWordThenBlank(line.c_str(), name) != nullptr; };
     auto has = [&line](const char* text) { return line.find(text) != std::string::npos; };
-    if (has("Event ")) {
+    if (has_tag("Event")) {
       ++games;
       if (games % 100 == 0) std::printf("game %d\n", games);
       skip = false;
-    } else if (has("White ") || has("Black ")) {
-    } else if (has("Result ")) {
+    } else if (has_tag("White") || has_tag("Black")) {
+    } else if (has_tag("Result")) {
       const std::size_t open = line.find('"');
       const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
       const std::string value = open == std::string::npos ? line : line.substr(open + 1, close - open - 1);
@@ -241,7 +243,7 @@ struct Scan {
         }
       } else if (IsLetter(c)) {
         const char* t = s;
-        while (s < end && *s != ' ' && *s != '\n' && *s != '\0') ++s;
+        while (s < end && !IsBlank(*s) && *s != '\n' && *s != '\0') ++s;
         token_dropped = count >= kMaxGameMoves;
         if (!token_dropped) {
           PgnMove& m = moves[count++];
@@ -260,7 +262,7 @@ struct Scan {
 
 i16 CommentScore(const char* comment, bool black_moved) {
   if (std::strstr(comment, "book")) return 0;
-  if (const char* eval = std::strstr(comment, "eval ")) {
+  if (const char* eval = FindWordThenBlank(comment, "eval")) {
     const char* v = eval + 5;
     const std::size_t n = std::strcspn(v, ",");
     if (n == 0) return kNoScore;
@@ -271,7 +273,7 @@ i16 CommentScore(const char* comment, bool black_moved) {
   }
   if (const char* slash = std::strchr(comment, '/')) {
     const char* w = slash;
-    while (w > comment && w[-1] != ' ') --w;
+    while (w > comment && !IsBlank(w[-1])) --w;
     const std::string word(w, slash);
     if (word.find("-M") != std::string::npos) return -9000;
     if (word.find("+M") != std::string::npos) return 9000;

@@ -14,7 +14,8 @@
 //   4  "tmp.epd": rook-and-pawn against rook positions with move, score and
 //      the result as a "tune" value.
 // The scanner is a character stream machine (brace depth, move tokens,
-// comment text), so moves and comments may be split over lines freely.  A
+// comment text), so moves and comments may be split over lines freely; a
+// tab is white space as a blank is, between tokens and inside comments.  A
 // game is replayed only as far as its moves are readable: the first move
 // text that names no legal move ends it.  Games whose tags say
 // "unterminated", "time forfeit" or "abandoned" are skipped.

@@ -11,7 +11,9 @@ const char kConfig[] =
     "\n"
     "Hash = 16\n"
     "Threads=2\n"
+    "MoveOverhead\t=\t120\n"     // tabs around '=' are blanks
     " Contempt = 20\n"         // indented: names no option
+    "\tContempt = 21\n"        // indented by a tab: names no option either
     "MultiPV 3\n"              // no '='
     "Selectivity = 150 # a comment after the value\n"
     "OwnBook_File = book.bin\r\n"  // a carriage return is not part of the value
@@ -34,6 +36,7 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
       "",
       "info string Hash set to 16",
       "info string Threads set to 2",
+      "info string MoveOverhead set to 120",
       "info string Selectivity set to 150",
       "info string OwnBook_File set to 'book.bin'",
       "info string cannot open book file book.bin: No such file or directory",
@@ -49,6 +52,7 @@ TEST(ConfigFile, CommandLineFileSetsOptionsAndDefaults) {
   auto listing = UciLines(*e);
   EXPECT_EQ(OptionLine(listing, "Hash"), "option name Hash type spin default 16 min 0 max 16384");
   EXPECT_EQ(OptionLine(listing, "Threads"), "option name Threads type spin default 2 min 1 max 128");
+  EXPECT_EQ(OptionLine(listing, "MoveOverhead"), "option name MoveOverhead type spin default 120 min 0 max 5000");
   EXPECT_EQ(OptionLine(listing, "Contempt"), "option name Contempt type spin default 0 min -150 max 150");
   EXPECT_EQ(OptionLine(listing, "MultiPV"), "option name MultiPV type spin default 1 min 1 max 255");
   EXPECT_EQ(OptionLine(listing, "OwnBook_File"), "option name OwnBook_File type string default book.bin");

@@ -13,7 +13,8 @@ TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
   dir.Write("test.epd",
             "; a comment that names id \"two\"\n"
             "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5; id \"one\";\n"
-            "8/8/8/3pP3/8/8/8/4K2k w - d6 5 40 bm exd6; id \"two\";\n");
+            "8/8/8/3pP3/8/8/8/4K2k w - d6 5 40 bm exd6; id \"two\";\n"
+            "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm Ra8;\tid\t\"three\";\n");
   auto e = StartConsole({}, dir.Path());
   auto lines = Console(*e, {"get two"});
   ASSERT_FALSE(lines.empty());
@@ -22,6 +23,9 @@ TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
   EXPECT_EQ(LastBoardEpd(lines), "8/8/8/3pP3/8/8/8/4K2k w - d6");
   lines = Console(*e, {"get one"});
   EXPECT_EQ(LastBoardEpd(lines), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -");
+  // A tab between "id" and its quoted text, as between any opcode and its operand.
+  lines = Console(*e, {"get three"});
+  EXPECT_EQ(LastBoardEpd(lines), "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -");
   QuitConsole(*e);
 }
 

@@ -6,10 +6,12 @@
 // old book it may not remove, but no pipe or device), a pipe named as the
 // book file does not hold a search, and a tab or a run of white space
 // between the words of a command, the fields of a FEN, the operations of an
-// EPD record or the items of its lists is one blank.  One table of cases,
-// each with engines of its own in a scratch folder.
+// EPD record or the items of its lists, and the words of a game file, is one
+// blank.  One table of cases, each with engines of its own in a scratch
+// folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -169,6 +171,57 @@ void ConfigNamedLikeTheLog(const std::vector<std::string>& args, const std::stri
   e.Send("quit");
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
   EXPECT_EQ(dir.Read("vrel.log"), settings) << "the configuration file was changed";
+}
+
+// Three games (so that White's moves make the book) with the moves of a
+// Ruy Lopez over several lines, three moves in four followed by a comment
+// of one of the score forms (so that some moves stand side by side);
+// blanks between all words and inside the comments.
+std::string ScoredGames() {
+  const char* moves[] = {"e4",  "e5",  "Nf3",  "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
+                         "Re1", "b5",  "Bb3",  "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
+                         "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
+  const char* comments[] = {"{+0.20/9 0.1s}", "{d9 -0.15/9 0.2s}", "{eval 31, depth 9}"};
+  std::string games;
+  for (int game = 1; game <= 3; ++game) {
+    games += "[Event \"game " + std::to_string(game) + "\"]\n[Round \"" + std::to_string(game) +
+             "\"]\n[Result \"1-0\"]\n\n";
+    for (int i = 0; i < 30; ++i) {
+      if (i % 2 == 0) games += std::to_string(i / 2 + 1) + ". ";
+      games += moves[i];
+      if (i % 4 != 3) games += std::string(" ") + comments[i % 4];
+      games += i % 8 == 7 ? "\n" : " ";
+    }
+    games += "1-0\n\n";
+  }
+  return games;
+}
+
+// The games of ScoredGames with every blank a tab (between the words of
+// the tags and the moves, and inside the comments) give `job` the output
+// file and the closing line of the games with blanks.
+void JobReadsTabsAsBlanks(const std::string& job, const std::string& output) {
+  ScratchDir blank_dir, tab_dir;
+  const std::string games = ScoredGames();
+  std::string tabbed = games;
+  std::replace(tabbed.begin(), tabbed.end(), ' ', '\t');
+  blank_dir.Write("games.pgn", games);
+  tab_dir.Write("games.pgn", tabbed);
+  auto closing = [](const JobOutcome& out) {
+    std::vector<std::string> lines;
+    for (const std::string& line : out.lines)
+      if (line.find("games= ") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  const JobOutcome twin = RunJob(blank_dir, {job, "games.pgn"});
+  ASSERT_EQ(twin.exit_code, 0) << Joined(twin.lines);
+  const std::string want = blank_dir.Read(output);
+  ASSERT_GE(want.size(), 16u) << "the games with blanks give nothing to compare";
+  ASSERT_EQ(closing(twin).size(), 1u) << Joined(twin.lines);
+  const JobOutcome out = RunJob(tab_dir, {job, "games.pgn"});
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_EQ(closing(out), closing(twin));
+  EXPECT_EQ(tab_dir.Read(output), want);
 }
 
 // What stands in the book's place and cannot be removed (its folder may
@@ -392,6 +445,8 @@ const Case kCases[] = {
     {"ConsoleFenAfterABlankAndATab", [] { ConsoleFen(" \tfen 4k3/8/8/8/8/8/4P3/4K3 b - -"); }},
     {"AnalysisOfRecordsWithRunsOfWhiteSpace", [] { AnalysedAsTheTwin(kSpacedFens, 3); }},
     {"AnalysisOfRecordsWithTabsBetweenOperations", [] { AnalysedAsTheTwin(kSpacedOperations, 3); }},
+    {"BookBuilderReadsTabsAsBlanks", [] { JobReadsTabsAsBlanks("-mkbook", kBook); }},
+    {"ScannerReadsTabsAsBlanks", [] { JobReadsTabsAsBlanks("-scan_pgn2", "tmp.epd"); }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -1,5 +1,5 @@
 // The console's game files: "load" picks a game of a PGN file by number or
-// text and replays it, "save" appends the game to "tmp.pgn" with its start
+// text and replays it (tabs counting as blanks), "save" appends the game to "tmp.pgn" with its start
 // position when that is not the standard one.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ constexpr char kThreeGames[] =
     "\n"
     "1. e4 e5 2. Nf3 {a comment {nested} here} Nc6 3. Bb5 1-0\n"
     "\n"
-    "[Event \"Second\"]\n"
+    "[Event\t\"Second\"]\n"  // a tab after the tag's name, as a blank
     "[White \"Gamma Special\"]\n"
     "[Black \"Delta\"]\n"
     "\n"
@@ -178,6 +178,15 @@ TEST_F(GameFilesTest, SaveWritesTheStartPositionOfASetUpGame) {
             "e4 Kd7 \n\n");
   Run("new");
   Run("load tmp.pgn");
+  EXPECT_EQ(Epd(), end);
+  EXPECT_EQ(CTD->game_ply, 2);
+
+  // The same record with tabs for its blanks: the FEN tag is read as well.
+  std::string tabbed = ReadFileText("tmp.pgn");
+  std::replace(tabbed.begin(), tabbed.end(), ' ', '\t');
+  WriteFileText("tabs.pgn", tabbed);
+  Run("new");
+  Run("load tabs.pgn");
   EXPECT_EQ(Epd(), end);
   EXPECT_EQ(CTD->game_ply, 2);
 }

@@ -1,5 +1,5 @@
-// The PGN scanner's comment reader: every score form, the mover's view, and
-// scores that do not fit 16 bits.
+// The PGN scanner's comment reader: every score form (with blanks or tabs
+// between its words), the mover's view, and scores that do not fit 16 bits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,7 @@ TEST(PgnCommentScore, FormsTable) {
       {"-0.578/3", true, -57},
       {"12/30", false, 1200},
       {"depth +2.5/7", false, 250},  // the word before the first '/'
+      {"depth\t+2.5/7", false, 250},  // a tab before it, as a blank
       {"+M5/20 0.3s", false, 9000},
       {"-M3/12", true, -9000},
       // "book" wins over everything else.
@@ -31,6 +32,8 @@ TEST(PgnCommentScore, FormsTable) {
       // "eval " is White's view: a move of Black gets it negated.
       {"eval 23, depth 12", false, 23},
       {"eval 23, depth 12", true, -23},
+      {"eval\t23,\tdepth 12", true, -23},
+      {"evaluation eval 5", false, 5},  // "eval" as a word of its own
       {"eval -40", true, 40},
       {"eval , nothing", false, kNoScore},
       // Neither form.
