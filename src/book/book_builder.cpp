@@ -259,8 +259,9 @@ int PG_CreateBook() {
   FileHandle in = OpenInputFile(pgn, "PGN");
   if (!in) return 1;
   // The book is removed before it is written: an input in its place would
-  // be gone before the book holds anything.
-  if (InputIsOutput(pgn, {kBookFileName})) return 1;
+  // be gone before the book holds anything.  A book option naming
+  // "tmp_book.bin" is no such input: renewing that book is this job.
+  if (InputIsOutput(pgn, {kBookFileName}, kConfigurationFile)) return 1;
   ShowMessageF(" Creating file %s from games in %s", kBookFileName, pgn);
 
   NodeTable table;

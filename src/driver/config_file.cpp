@@ -7,6 +7,7 @@
 #include "driver/option_setter.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/run_inputs.h"
 #include "driver/text.h"
 #include "tools/tool_files.h"
 
@@ -60,13 +61,6 @@ void ApplyConfigLine(char* line) {
 
 }  // namespace
 
-bool IsConfigurationFile(const char* entry) {
-  if (ReachesEntry(Personality.ConfigFilePath, entry)) return true;
-  for (int i = 0; i < nesting; ++i)
-    if (ReachesEntry(loading[i], entry)) return true;
-  return false;
-}
-
 int LoadConfigFile() {
   if (nesting >= kMaxConfigNesting) {
     ShowStatus("configuration files nested too deeply: %s not loaded", Personality.ConfigFilePath);
@@ -83,6 +77,8 @@ int LoadConfigFile() {
   FileHandle file = OpenConfigFile(Personality.ConfigFilePath);
   if (!file) return 0;
   ShowMessageF("info string loading parameters from %s", Personality.ConfigFilePath);
+  // An input of the run from now on: no log or job output may replace it.
+  NoteConfigurationFile(Personality.ConfigFilePath);
 
   CopyTruncated(loading[nesting], Personality.ConfigFilePath);
   ++nesting;

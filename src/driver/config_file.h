@@ -22,8 +22,5 @@ inline constexpr int kMaxConfigNesting = 8;
 // and read, 0 when no file is named ("" or "<empty>", silently), when it
 // cannot be opened or is not a regular file ("cannot open configuration
 // file <path>: <reason>"), is being loaded already or nesting is too deep.
+// A file that is opened is noted among the run's inputs (run_inputs.h).
 int LoadConfigFile();
-// Whether the configuration file (the one "ConfigFilePath" names, or one
-// being loaded right now) reaches the folder entry `entry` (ReachesEntry):
-// a file that must not be replaced, since its settings live there.
-bool IsConfigurationFile(const char* entry);

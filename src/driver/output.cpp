@@ -5,16 +5,15 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "driver/config_file.h"
 #include "driver/options.h"
 #include "driver/program_state.h"
+#include "driver/run_inputs.h"
 #include "platform/platform.h"
 #include "search/locks.h"
 #include "tools/tool_files.h"
 
 namespace {
 std::FILE* fdlog = nullptr;
-const char* job_input = nullptr;
 
 void CopyToLog(const char* text) {
   if (Personality.Log && fdlog) {
@@ -62,20 +61,26 @@ void LogLine(const char* text) {
 
 bool LogFileOpen() { return fdlog != nullptr; }
 
-void KeepJobInputFromLog(const char* path) { job_input = path; }
-
 const char* LogFileWhileOn() { return Personality.Log ? kLogFileName : nullptr; }
 
 void OpenLogFile() {
-  // The job's input is no log: deleting it would leave the job nothing to
-  // read.  Logging stays asked for, so the job sees its input among its
-  // outputs and refuses it.
-  if (job_input && ReachesEntry(job_input, kLogFileName)) return;
-  // Nor is the configuration file, whose settings would be lost.
-  if (IsConfigurationFile(kLogFileName)) {
-    ShowStatus("not logging: %s is the configuration file", kLogFileName);
-    Personality.Log = 0;
-    return;
+  // No input of the run is a log: deleting it would lose it.  The job's
+  // input keeps logging asked for, so that the job sees its input among its
+  // outputs and refuses it; a configuration file or a book switches logging
+  // off for the run, with a line that says why.
+  switch (FindRunInput(kLogFileName, ReachesEntry).kind) {
+    case kJobInput:
+      return;
+    case kConfigurationFile:
+      ShowStatus("not logging: %s is the configuration file", kLogFileName);
+      Personality.Log = 0;
+      return;
+    case kBookFile:
+      ShowStatus("not logging: %s is a book file", kLogFileName);
+      Personality.Log = 0;
+      return;
+    default:
+      break;
   }
   // A file or a link there is replaced; a folder is never removed.
   if (const int error = RemoveFileUnlessFolder(kLogFileName)) {

@@ -25,17 +25,16 @@ void ShowStatus(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
 void ShowBoard(const Position* pos);
 // The log file, in the working folder.
 inline constexpr char kLogFileName[] = "vrel.log";
-// Opens the log: deletes "vrel.log" and creates it anew.  It leaves alone
-// the file that the offline job is about to read (KeepJobInputFromLog), so
-// that the job, which counts the log among its outputs, refuses that input
-// while it is still whole.  A configuration file named "vrel.log" is left
-// alone too: logging is then switched off, with one line that says why.
-// Only the log file itself counts, not what a link in its place points to
-// (the link is replaced, never followed).
+// Opens the log: deletes "vrel.log" and creates it anew, unless one of the
+// run's inputs (run_inputs.h) is "vrel.log".  The offline job's input is
+// left alone with logging still asked for, so that the job, which counts
+// the log among its outputs, refuses that input while it is still whole; a
+// configuration file or a book named "vrel.log" is left alone and logging
+// is switched off, with one line that says why.  Only the log file itself
+// counts, not what a link in its place points to (the link is replaced,
+// never followed).
 void OpenLogFile();
 void CloseLogFile();
-// Names the input of the offline job this run performs (nullptr: none).
-void KeepJobInputFromLog(const char* path);
 // The log's file name while logging is on (the option "Log"), else nullptr:
 // a job's own output then.
 const char* LogFileWhileOn();

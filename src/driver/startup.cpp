@@ -9,6 +9,7 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "driver/run_inputs.h"
 #include "driver/run_modes.h"
 #include "driver/switches.h"
 #include "eval/evaluate.h"
@@ -37,7 +38,7 @@ int StartUp(int argc, char** argv) {
   const int mode = ApplySwitches(argc, argv);
   // Known before anything can open the log: "-log" in any place, or "Log"
   // in the configuration file loaded below.
-  KeepJobInputFromLog(JobInputFile(mode));
+  NameJobInput(JobInputFile(mode));
 
   SearchData.n_threads = static_cast<u8>(Personality.Threads & 0xff);
   if (CreateThreadPool(SearchData.n_threads) != 0)

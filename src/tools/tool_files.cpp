@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "driver/output.h"
+#include "driver/run_inputs.h"
 #include "platform/platform.h"
 
 namespace {
@@ -160,12 +161,19 @@ bool ReachesEntry(const char* path, const char* entry) {
   return false;
 }
 
-bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs) {
-  bool same = false;
-  for (const char* output : outputs) same = same || SameFile(input, output);
+bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs, unsigned other_inputs) {
+  const char* named = nullptr;
+  for (const char* output : outputs) {
+    if (SameFile(input, output)) named = input;
+    // Another input of the run counts as the job's own does: by the file
+    // the output's name reaches, a link in its place included.
+    else if (const RunInput other = FindRunInput(output, SameFile, other_inputs); other.kind != kNoInput)
+      named = other.path;
+    if (named) break;
+  }
   // With logging on, every job writes the log as well: the log file itself,
   // not what a link that the log will replace points to.
-  if (const char* log = LogFileWhileOn()) same = same || ReachesEntry(input, log);
-  if (same) ShowMessageF("%s is also an output file of this job; nothing done", input);
-  return same;
+  if (const char* log = LogFileWhileOn(); !named && log && ReachesEntry(input, log)) named = input;
+  if (named) ShowMessageF("%s is also an output file of this job; nothing done", named);
+  return named != nullptr;
 }

@@ -5,9 +5,10 @@
 // results to fixed names in the working directory.  Two rules keep that
 // safe.  A line longer than its buffer is cut, and the rest of it is read
 // and dropped, so the tail of an overlong line never passes for a record of
-// its own.  And a job refuses to start when its input is one of the files it
-// is about to create: creating the output would empty the input before a
-// single record was read.  The comparison asks the file system whether two
+// its own.  And a job refuses to start when its input, or another file the
+// run reads (a configuration file, a book), is one of the files it is about
+// to create: creating the output would empty that file before a single
+// record was read.  The comparison asks the file system whether two
 // names reach the same file, so "./tmp.epd" or a link to it are caught too;
 // an output that does not exist yet cannot be the input.
 //
@@ -26,6 +27,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+#include "driver/run_inputs.h"
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -113,5 +116,8 @@ bool ReachesEntry(const char* path, const char* entry);
 
 // true, after printing one line that says so, when `input` is the same file
 // as one of `outputs`, or reaches the log while logging is on (every job's
-// output then).
-bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs);
+// output then), or when one of `outputs` is the same file as another input
+// of the run of the kinds `other_inputs` (run_inputs.h: the configuration
+// files and the books the options name, unless the caller leaves some out).
+bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs,
+                   unsigned other_inputs = kConfigurationFile | kBookFile);

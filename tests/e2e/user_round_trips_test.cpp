@@ -1,7 +1,7 @@
 // What a user keeps stays usable, and what a GUI writes is read as meant:
 // games saved at the console load back to the same position, no job's
-// input and no configuration file is destroyed by the job or by the log
-// (while a link in the log's place is replaced, not followed), the book
+// input, no configuration file and no book is destroyed by a job or by the
+// log (while a link in the log's place is replaced, not followed), the book
 // builder never destroys a folder in its output's place (and writes over an
 // old book it may not remove, but no pipe or device), a pipe named as the
 // book file does not hold a search, and a tab or a run of white space
@@ -100,11 +100,14 @@ std::string Joined(const std::vector<std::string>& lines) {
 // own).  For "-mkbook" the output is the book; with logging on, "vrel.log"
 // is every job's output, whatever turns logging on ("-log" before or after
 // the job's switch, or "Log = true" in the configuration file "log.cfg").
+// The input named may also be a configuration file or a book of the run
+// (the job's own input is then "games.pgn").
 void JobKeepsItsInput(const std::vector<std::string>& args, const std::string& input, const std::string& output,
                       const std::string& text) {
   ScratchDir dir;
   dir.Write(output, text);
   dir.Write("log.cfg", "Log = true\n");
+  if (output != "games.pgn") dir.Write("games.pgn", kGame);
   if (input != output && input.find('/') == std::string::npos) fs::create_symlink(output, dir.File(input));
   const JobOutcome out = RunJob(dir, args);
   EXPECT_EQ(out.exit_code, 1);
@@ -154,11 +157,15 @@ void LogReplacesALinkToTheInput() {
 
 // A configuration file that is "vrel.log" (by that name, by a path, or
 // through the link `link`) is read and kept: logging, asked for by a switch
-// or by the file itself, stays off, and a line says why.
-void ConfigNamedLikeTheLog(const std::vector<std::string>& args, const std::string& link = "") {
+// or by the file itself, stays off, and a line says why.  With `leads_on`,
+// the file first loads another configuration file: it is then no longer
+// the one "ConfigFilePath" names, but still one being loaded.
+void ConfigNamedLikeTheLog(const std::vector<std::string>& args, const std::string& link = "",
+                           bool leads_on = false) {
   ScratchDir dir;
-  const std::string settings = "Contempt = 7\nLog = true\n";
+  const std::string settings = std::string(leads_on ? "ConfigFilePath = other.cfg\n" : "") + "Contempt = 7\nLog = true\n";
   dir.Write("vrel.log", settings);
+  dir.Write("other.cfg", "MultiPV = 2\n");
   if (!link.empty()) fs::create_symlink("vrel.log", dir.File(link));
   std::vector<std::string> all = {"-hash", "1"};
   all.insert(all.end(), args.begin(), args.end());
@@ -171,6 +178,43 @@ void ConfigNamedLikeTheLog(const std::vector<std::string>& args, const std::stri
   e.Send("quit");
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
   EXPECT_EQ(dir.Read("vrel.log"), settings) << "the configuration file was changed";
+}
+
+// A book that is "vrel.log" is kept and played from: logging stays off,
+// and a line says why.  The book is built first from three won games that
+// open 1. e4.
+void BookNamedLikeTheLog() {
+  ScratchDir dir;
+  dir.Write("games.pgn", std::string(kGame) + kGame + kGame);
+  ASSERT_EQ(RunJob(dir, {"-mkbook", "games.pgn"}).exit_code, 0);
+  const std::string book = dir.Read(kBook);
+  ASSERT_FALSE(book.empty());
+  fs::rename(dir.File(kBook), dir.File("vrel.log"));
+  EngineProcess e({"-hash", "1", "-log", "-book", "vrel.log"}, dir.Path());
+  ASSERT_TRUE(e.Running());
+  const auto start = UciLines(e);
+  EXPECT_TRUE(HasLine(start, "info string not logging: vrel.log is a book file")) << Joined(start);
+  Exchange(e, {"setoption name OwnBook value true"});
+  e.Send("position startpos");
+  e.Send("go depth 1");
+  const SearchResult r = AwaitBestMove(e, kReplyTimeout);
+  EXPECT_EQ(r.move, "e2e4");
+  EXPECT_TRUE(HasLine(r.lines, "info string book move is e2e4")) << Joined(r.lines);
+  e.Send("quit");
+  EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
+  EXPECT_EQ(dir.Read("vrel.log"), book) << "the book was changed";
+}
+
+// "-mkbook" renews the book that a book option names: a job does not read
+// the book, so that book is no input it must keep.
+void BookBuilderRenewsTheBookAnOptionNames() {
+  ScratchDir dir;
+  dir.Write("games.pgn", std::string(kGame) + kGame + kGame);
+  dir.Write(kBook, "old");
+  const JobOutcome out = RunJob(dir, {"-book", kBook, "-mkbook", "games.pgn"});
+  EXPECT_EQ(out.exit_code, 0) << Joined(out.lines);
+  const std::string book = dir.Read(kBook);
+  EXPECT_TRUE(book.size() >= 16 && book.size() % 16 == 0) << book.size() << " bytes";
 }
 
 // Three games (so that White's moves make the book) with the moves of a
@@ -415,6 +459,16 @@ const Case kCases[] = {
     {"ConfigFileNamedLikeTheLogIsReadAndKept", [] { ConfigNamedLikeTheLog({"-log", "-cfg", "vrel.log"}); }},
     {"ConfigFileGivenAsAPathToTheLogIsReadAndKept", [] { ConfigNamedLikeTheLog({"-cfg", "./vrel.log", "-log"}); }},
     {"ConfigFileLinkedToTheLogIsReadAndKept", [] { ConfigNamedLikeTheLog({"-cfg", "my.cfg"}, "my.cfg"); }},
+    {"ConfigFileNamedLikeTheLogThatLoadsAnotherIsReadAndKept",
+     [] { ConfigNamedLikeTheLog({"-cfg", "vrel.log"}, "", true); }},
+    {"BookNamedLikeTheLogIsPlayedAndKept", BookNamedLikeTheLog},
+    {"ScannerKeepsAConfigFileNamedLikeItsOutput",
+     [] { JobKeepsItsInput({"-cfg", "tmp.epd", "-scan_pgn2", "games.pgn"}, "tmp.epd", "tmp.epd", "Hash = 8\n"); }},
+    {"ScannerKeepsABookNamedLikeItsOutput",
+     [] { JobKeepsItsInput({"-book", "tmp.pgn", "-scan_pgn1", "games.pgn"}, "tmp.pgn", "tmp.pgn", "a book\n"); }},
+    {"BookBuilderKeepsAConfigFileNamedLikeTheBook",
+     [] { JobKeepsItsInput({"-cfg", kBook, "-mkbook", "games.pgn"}, kBook, kBook, "Hash = 8\n"); }},
+    {"BookBuilderRenewsTheBookAnOptionNames", BookBuilderRenewsTheBookAnOptionNames},
     {"PipeAsBookFileIsPassedOver", PipeAsBook},
     {"TabInGo", [] { AnsweredAsItsTwin("position startpos\ngo\tdepth 3\n", ""); }},
     {"TabBeforeGo", [] { AnsweredAsItsTwin("position startpos\n\tgo depth 3\n", ""); }},
