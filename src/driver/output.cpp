@@ -68,19 +68,13 @@ void OpenLogFile() {
   // input keeps logging asked for, so that the job sees its input among its
   // outputs and refuses it; a configuration file or a book switches logging
   // off for the run, with a line that says why.
-  switch (FindRunInput(kLogFileName, ReachesEntry).kind) {
-    case kJobInput:
-      return;
-    case kConfigurationFile:
-      ShowStatus("not logging: %s is the configuration file", kLogFileName);
-      Personality.Log = 0;
-      return;
-    case kBookFile:
-      ShowStatus("not logging: %s is a book file", kLogFileName);
-      Personality.Log = 0;
-      return;
-    default:
-      break;
+  const InputKind input = FindRunInput(kLogFileName, ReachesEntry).kind;
+  if (input == kJobInput) return;
+  if (input != kNoInput) {
+    ShowStatus("not logging: %s is %s", kLogFileName,
+               input == kConfigurationFile ? "the configuration file" : "a book file");
+    Personality.Log = 0;
+    return;
   }
   // A file or a link there is replaced; a folder is never removed.
   if (const int error = RemoveFileUnlessFolder(kLogFileName)) {

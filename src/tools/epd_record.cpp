@@ -87,12 +87,9 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
 }
 
 const char* FindEpdOperand(const char* line, const char* opcode) {
-  const std::size_t n = std::strlen(opcode);
-  for (const char* p = line; *p; ++p) {
-    // A match of the opcode's n characters holds no NUL, so p[n + 1] is
-    // still within the line (its terminator at the most).
-    if (IsBlank(p[0]) && std::strncmp(p + 1, opcode, n) == 0 && IsBlank(p[n + 1])) return p + n + 2;
-  }
+  // The opcode as a word followed by a blank or a tab, with one before it too.
+  for (const char* at = FindWordThenBlank(line, opcode); at; at = FindWordThenBlank(at + 1, opcode))
+    if (at > line && IsBlank(at[-1])) return at + std::strlen(opcode) + 1;
   return nullptr;
 }
 
