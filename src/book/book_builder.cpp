@@ -88,20 +88,12 @@ class NodeTable {
   int nodes_ = 0;
 };
 
-// Reads one line of any length without its line feed; false at the end of
-// the file or on a read error.
+// Reads one line of any length without its line end (a CR before the line
+// feed included); false at the end of the file or on a read error.
 bool ReadLine(std::FILE* file, std::string* line) {
-  line->clear();
-  char buf[1024];
-  while (std::fgets(buf, sizeof buf, file)) {
-    size_t n = std::strlen(buf);
-    if (n > 0 && buf[n - 1] == '\n') {
-      line->append(buf, n - 1);
-      return true;
-    }
-    line->append(buf, n);
-  }
-  return !line->empty() && !std::ferror(file);
+  if (!ReadWholeLine(file, *line)) return false;
+  if (line->back() == '\n') line->pop_back();
+  return !std::ferror(file);
 }
 
 // Splits a movetext line: blanks and tabs separate tokens (PGN counts a tab
@@ -153,7 +145,10 @@ class GameReader {
       return true;
     }
     if (games_ == 0) return true;  // nothing before the first game counts
-    if (braces_ == 0 && (line[0] == ';' || line[0] == '[')) return true;
+    // Tag pairs and comment lines, indented or not: white space at the
+    // start of a line is layout.
+    const char first = *SkipBlanks(line.c_str());
+    if (braces_ == 0 && (first == ';' || first == '[')) return true;
     if (result_ == PgnResult::kNone || plies_ >= kBookPlies) return true;
     return ForEachToken(line, [this](const std::string& token) { return Token(token); });
   }
@@ -261,7 +256,7 @@ int PG_CreateBook() {
   // The book is removed before it is written: an input in its place would
   // be gone before the book holds anything.  A book option naming
   // "tmp_book.bin" is no such input: renewing that book is this job.
-  if (InputIsOutput(pgn, {kBookFileName}, kConfigurationFile)) return 1;
+  if (InputIsOutput(pgn, {kBookFileName}, Writer::kBook)) return 1;
   ShowMessageF(" Creating file %s from games in %s", kBookFileName, pgn);
 
   NodeTable table;
@@ -287,12 +282,7 @@ int PG_CreateBook() {
   // cannot be removed (its folder may not be changed) is written over, as
   // long as it is a regular file: the creation never follows a link, and
   // refuses a pipe or a device without waiting on it.
-  std::FILE* file = nullptr;
-  if (RemoveFileUnlessFolder(kBookFileName) == EISDIR)
-    errno = EISDIR;
-  else
-    file = CreateFileNoFollow(kBookFileName);
-  OutputFile out(kBookFileName, file);
+  OutputFile out(kBookFileName, Writer::kBook);
   if (out) WriteBook(table, out.get());  // a failed write is said by the close
   const bool written = out.Close();
   std::printf("\nngames= %d, nmoves= %d\n", reader.Games(), table.Count());

@@ -12,6 +12,10 @@
 // above 9 and it won at least 3 games; its weight is the score, scaled down
 // for positions whose best score exceeds 60000 so that every weight fits in
 // 16 bits.
+//
+// Layout is no content: tokens are split at any run of blanks and tabs, a
+// CR before the line feed is dropped with it, and a tag or comment line is
+// told by its first character after the white space that may indent it.
 #pragma once
 
 #include "board/types.h"

@@ -37,8 +37,10 @@ class MoveTextReader {
   // piece's end goes on there); false once a move could not be read or made
   // (the reading ends there).
   bool Line(const char* line, bool ends_line) {
-    if (comment_depth_ == 0 && line[0] == '[') {
-      Tag(line);
+    // Blanks and tabs that indent a line are layout: an indented tag line
+    // is a tag line.
+    if (comment_depth_ == 0 && *SkipBlanks(line) == '[') {
+      Tag(SkipBlanks(line));
       return true;
     }
     for (const char* p = line; *p; ++p) {
@@ -62,11 +64,13 @@ class MoveTextReader {
  private:
   // The FEN tag gives the start position, as long as no move has been made.
   void Tag(const char* line) {
-    // "[FEN", a blank or a tab, and the quoted position.
+    // "[FEN", blanks or tabs, and the quoted position.
     const std::size_t n = sizeof kFenTag - 1;
-    if (moves_made_ > 0 || std::strncmp(line, kFenTag, n) != 0 || !IsBlank(line[n]) || line[n + 1] != '"') return;
+    if (moves_made_ > 0 || std::strncmp(line, kFenTag, n) != 0 || !IsBlank(line[n])) return;
+    const char* quote = SkipBlanks(line + n);
+    if (*quote != '"') return;
     char fen[kPgnLineSize];
-    CopyTruncated(fen, line + n + 2);
+    CopyTruncated(fen, quote + 1);
     fen[std::strcspn(fen, "\"")] = '\0';
     SetPosition(&CTD->pos, fen);
   }
@@ -147,19 +151,17 @@ void FindTestRecord(const char* id, char* record) {
   record[0] = '\0';
   FileHandle file = OpenInputFile(kTestFile, "EPD");
   if (!file) return;
-  // The key: "id", a blank and the id in quotes, at most 79 characters in
-  // all (the id keeps what fits); a tab in place of the blank, as EPD
-  // records separate an opcode from its operand, is the same key.
-  char key[kKeySize], tab_key[kKeySize];
-  std::snprintf(key, sizeof key, "id \"%.74s\"", id);
-  CopyTruncated(tab_key, key);
-  tab_key[2] = '\t';
+  // The key: "id", blanks or tabs (as EPD records separate an opcode from
+  // its operand), and the id in quotes; the id keeps what fits in a key of
+  // 79 characters.
+  char quoted[kKeySize];
+  std::snprintf(quoted, sizeof quoted, "\"%.74s\"", id);
   char text[kRecordSize];
   // A longer record is cut and the rest of its line dropped, so a key in
   // that rest cannot select it.
   while (ReadBoundedLine(file.get(), text, sizeof text)) {
-    if (text[0] == ' ' || text[0] == ';') continue;
-    if (!std::strstr(text, key) && !std::strstr(text, tab_key)) continue;
+    if (IsSkippedEpdLine(text, ";")) continue;
+    if (!FindWordThenText(text, "id", quoted)) continue;
     text[std::strcspn(text, "\n")] = '\0';
     CopyTruncated(record, kRecordSize, text);
     return;
@@ -199,7 +201,7 @@ void LoadGame(const char* file, const char* selector) {
 }
 
 void SaveGame() {
-  OutputFile out(kSavedGamesFile, "a");
+  OutputFile out(kSavedGamesFile, Writer::kSavedGames);
   if (!out) return;
   ThreadRecordPtr copy = CopyGameRecord();
   if (!copy) return;

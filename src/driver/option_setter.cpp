@@ -160,8 +160,10 @@ int SetOptionInt(const char* name, const char* value, int min, int max) {
 void SetOptionIntPair(i16* pair, const char* name, const char* value) {
   char buf[256];
   CopyTruncated(buf, value);
+  // The halves: up to the first ',', then the next word (a run of blanks,
+  // tabs or a line end is layout, as in a configuration line).
   char* first = std::strtok(buf, ",");
-  char* second = std::strtok(nullptr, " \n");
+  char* second = std::strtok(nullptr, " \t\r\n");
   const long mg = first ? ReadInteger(first) : pair[0];
   const long eg = second ? ReadInteger(second) : pair[1];
   pair[0] = static_cast<i16>(Clamp(mg, 20, 200));

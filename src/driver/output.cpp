@@ -64,33 +64,23 @@ bool LogFileOpen() { return fdlog != nullptr; }
 const char* LogFileWhileOn() { return Personality.Log ? kLogFileName : nullptr; }
 
 void OpenLogFile() {
-  // No input of the run is a log: deleting it would lose it.  The job's
-  // input keeps logging asked for, so that the job sees its input among its
-  // outputs and refuses it; a configuration file or a book switches logging
-  // off for the run, with a line that says why.
-  const InputKind input = FindRunInput(kLogFileName, ReachesEntry).kind;
-  if (input == kJobInput) return;
-  if (input != kNoInput) {
-    ShowStatus("not logging: %s is %s", kLogFileName,
-               input == kConfigurationFile ? "the configuration file" : "a book file");
-    Personality.Log = 0;
-    return;
-  }
-  // A file or a link there is replaced; a folder is never removed.
-  if (const int error = RemoveFileUnlessFolder(kLogFileName)) {
-    if (error == EISDIR)
-      ReportFileFailure("cannot write", kLogFileName, error);
-    else
+  // No input of the run is a log: deleting it would lose it (OpenToWrite
+  // leaves it alone).  The job's input keeps logging asked for, so that the
+  // job sees its input among its outputs and refuses it; a configuration
+  // file or a book switches logging off for the run, with a line that says
+  // why.
+  const OpenedOutput log = OpenToWrite(kLogFileName, Writer::kLog);
+  fdlog = log.file;
+  if (fdlog || log.input.kind == kJobInput) return;
+  if (log.input.kind == kNoInput) {
+    if (log.remove_error == EISDIR)
+      ReportFileFailure("cannot write", kLogFileName, EISDIR);
+    else if (log.remove_error)
       ShowMessage("log file in use.");
-    Personality.Log = 0;
-    return;
+    else
+      ShowStatus("cannot create log file vrel.log, logging is off.");
   }
-  // Created without following a link that may have appeared in its place.
-  fdlog = CreateFileNoFollow(kLogFileName);
-  if (!fdlog) {
-    ShowStatus("cannot create log file vrel.log, logging is off.");
-    Personality.Log = 0;
-  }
+  Personality.Log = 0;
 }
 
 void CloseLogFile() {

@@ -15,16 +15,36 @@
 #include <cstring>
 
 // White space between the words of a command: a blank or a tab (the
-// protocol allows either, and any number of them).
+// protocol allows either, and any number of them).  The files users write
+// (PGN, EPD, configuration and parameter files) follow the same rule: a run
+// of blanks and tabs is one separator, and white space at the start of a
+// line is layout, not content.
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The first character of `text` that is neither a blank nor a tab.
+inline const char* SkipBlanks(const char* text) {
+  while (IsBlank(*text)) ++text;
+  return text;
+}
+
 // Where `word` first stands in `text` followed by a blank or a tab (game and
-// record files write either between a name and what follows it); nullptr
-// when it never does.
+// record files write either, or a run of them, between a name and what
+// follows it); nullptr when it never does.
 inline const char* FindWordThenBlank(const char* text, const char* word) {
   const std::size_t n = std::strlen(word);
   for (const char* at = std::strstr(text, word); at; at = std::strstr(at + 1, word))
     if (IsBlank(at[n])) return at;
+  return nullptr;
+}
+
+// Where `word` first stands in `text` followed by a run of blanks and tabs
+// and then `next` (an EPD record's opcode and its operand, say); nullptr
+// when it never does.
+inline const char* FindWordThenText(const char* text, const char* word, const char* next) {
+  const std::size_t n = std::strlen(word);
+  const std::size_t m = std::strlen(next);
+  for (const char* at = FindWordThenBlank(text, word); at; at = FindWordThenBlank(at + 1, word))
+    if (std::strncmp(SkipBlanks(at + n), next, m) == 0) return at;
   return nullptr;
 }
 

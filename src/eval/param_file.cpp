@@ -17,22 +17,31 @@ struct FileCloser {
 
 bool IsDelimiter(char c) { return c == '(' || c == ')' || c == ',' || c == '"' || c == '\n'; }
 
+// Blanks, tabs and a CR are layout: around the delimiters, at the start of a
+// line and before its line feed.
+bool IsLayout(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 // Signed decimal at the start of `s` (leading blanks and a sign allowed, stops
-// at the first non-digit, 0 without digits), saturating far outside the
-// range of a packed half and then kept within that range.
-int ReadNumber(const char* s, const char* end) {
-  while (s < end && (*s == ' ' || *s == '\t')) ++s;
+// at the first non-digit), saturating far outside the range of a packed half
+// and then kept within that range; false when there is no digit.
+bool ReadNumber(const char* s, const char* end, int* value) {
+  while (s < end && IsLayout(*s)) ++s;
   bool negative = false;
   if (s < end && (*s == '-' || *s == '+')) negative = *s++ == '-';
   long long v = 0;
+  const char* digits = s;
   for (; s < end && *s >= '0' && *s <= '9'; ++s) {
     if (v < 1000000) v = v * 10 + (*s - '0');
   }
-  return ClampToHalf(negative ? -v : v);
+  *value = ClampToHalf(negative ? -v : v);
+  return s > digits;
 }
 
-// Applies one line: field 2 is the name, fields 3 and 4 the values; a line
-// with fewer than four fields is ignored.
+// Applies one line: field 2 is the name, fields 3 and 4 the values; a field
+// of layout alone (the blank between a quote and a comma, say) is no field,
+// and a line with fewer than four fields is ignored.  The name is taken as
+// it stands between its quotes.  A value field without a number sets
+// nothing: the line's "error" line says so.
 void ApplyLine(const char* line) {
   const char* start[4];
   const char* stop[4];
@@ -41,8 +50,11 @@ void ApplyLine(const char* line) {
   while (*p && n < 4) {
     while (*p && IsDelimiter(*p)) ++p;
     if (!*p) break;
-    start[n] = p;
-    while (*p && !IsDelimiter(*p)) ++p;
+    const char* begin = p;
+    bool layout_only = true;
+    for (; *p && !IsDelimiter(*p); ++p) layout_only = layout_only && IsLayout(*p);
+    if (layout_only) continue;
+    start[n] = begin;
     stop[n++] = p;
   }
   if (n < 4) return;
@@ -52,7 +64,12 @@ void ApplyLine(const char* line) {
   if (len > kNameRoom) len = kNameRoom;
   std::memcpy(name, start[1], len);
   name[len] = '\0';
-  fset(name, ReadNumber(start[2], stop[2]), ReadNumber(start[3], stop[3]));
+  int mg = 0;
+  int eg = 0;
+  if (ReadNumber(start[2], stop[2], &mg) && ReadNumber(start[3], stop[3], &eg))
+    fset(name, mg, eg);
+  else
+    fskip(name);
 }
 
 }  // namespace

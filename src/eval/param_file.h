@@ -3,11 +3,13 @@
 // The file is positional like the built-in list: a "mtl_pawn" line restarts at
 // entry 0 and every further line sets the next entry, its name only
 // confirming the position (a mismatch prints an "error" line and loading goes
-// on).  The reader splits a line at the characters ( ) , " and the line feed,
-// so blanks before numbers and a carriage return at the end do no harm; lines
-// with fewer than four fields are skipped, names and lines are copied with
-// bounds, numbers saturate instead of overflowing and are kept within the
-// 16-bit halves of a PackedScore.
+// on).  The reader splits a line at the characters ( ) , " and the line feed;
+// blanks, tabs and a CR around them are layout (a field of layout alone is
+// no field), so fset ( "mtl_pawn" , 90 , 95 ) ; reads as the plain line does.
+// A value field without a number sets nothing and prints the "error" line;
+// lines with fewer than four fields are skipped, names and lines are copied
+// with bounds, numbers saturate instead of overflowing and are kept within
+// the 16-bit halves of a PackedScore.
 #pragma once
 
 #include <cstdio>

@@ -157,21 +157,36 @@ void InitPieceSqTables() {
   for (const NamedGroup& g : kPieceSqGroups) AppendGroup(g);
 }
 
-void fset(const char* name, int mg, int eg) {
+namespace {
+
+// The entry that a value line named `name` is for: "mtl_pawn" restarts the
+// cursor at entry 0; nullptr beyond the registered entries.
+EvalParam* EntryAtCursor(const char* name) {
   if (std::strcmp(name, "mtl_pawn") == 0) cursor = 0;
-  if (cursor >= fcnt) {
-    // Beyond the registered entries: report like any mismatch, store nothing.
-    std::printf("error %s  %s\n", name, "");
-    return;
-  }
-  EvalParam& e = flist[cursor];
-  if (std::strcmp(name, e.name) != 0) std::printf("error %s  %s\n", name, e.name);
+  return cursor < fcnt ? &flist[cursor] : nullptr;
+}
+
+void ReportLine(const char* name, const EvalParam* e) { std::printf("error %s  %s\n", name, e ? e->name : ""); }
+
+}  // namespace
+
+void fset(const char* name, int mg, int eg) {
+  EvalParam* e = EntryAtCursor(name);
+  // Beyond the registered entries: report like any mismatch, store nothing.
+  if (!e || std::strcmp(name, e->name) != 0) ReportLine(name, e);
+  if (!e) return;
   mg = ClampToHalf(mg);
   eg = ClampToHalf(eg);
-  e.value = PackScore(mg, eg);
-  e.mg = mg;
-  e.eg = eg;
+  e->value = PackScore(mg, eg);
+  e->mg = mg;
+  e->eg = eg;
   ++cursor;
+}
+
+void fskip(const char* name) {
+  EvalParam* e = EntryAtCursor(name);
+  ReportLine(name, e);
+  if (e) ++cursor;
 }
 
 void EvalInit() {

@@ -63,6 +63,10 @@ extern EvalParam *PST_K[64], *PST_P2[64], *PST_N2[64], *PST_B2[64], *PST_R2[64],
 // moves past the registered entries (a value for a position beyond them is
 // reported and dropped).
 void fset(const char* name, int mg, int eg);
+// A line for the entry at the cursor whose values cannot be read: prints the
+// "error" line with both names, leaves the entry as it is and advances the
+// cursor as fset does, so the lines after it keep their places.
+void fskip(const char* name);
 
 // Appends the thirteen piece-square tables at fcnt and sets their pointers.
 void InitPieceSqTables();

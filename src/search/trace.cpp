@@ -8,10 +8,13 @@
 #include "board/notation.h"
 #include "driver/output.h"
 #include "driver/program_state.h"
+#include "driver/run_inputs.h"
 #include "platform/platform.h"
 #include "search/records.h"
 
 namespace {
+
+constexpr char kTraceFileName[] = "trace.txt";
 
 struct FileCloser {
   void operator()(std::FILE* f) const noexcept { std::fclose(f); }
@@ -32,13 +35,17 @@ void TraceMove(Position* pos, Move move) {
   if (!rec || rec->thread_id != 0) return;
 
   std::call_once(trace_open, [] {
-    trace_file.reset(CreateFileNoFollow("trace.txt"));
-    if (!trace_file) {
+    // An input of the run named "trace.txt" (a configuration file, a book)
+    // is left whole: the line says so and nothing is traced.
+    const OpenedOutput opened = OpenToWrite(kTraceFileName, Writer::kTrace);
+    trace_file.reset(opened.file);
+    if (!trace_file && opened.input.kind == kNoInput) {
       ShowStatus("cannot create trace.txt");
       std::exit(1);
     }
   });
   std::FILE* f = trace_file.get();
+  if (!f) return;
 
   const int p = rec->cur_ply;
   if (p < 1 || p >= kMaxPly || p > PBlock.trace_depth) return;

@@ -150,7 +150,7 @@ int Analyze_EPD_File() {
   FileHandle in = OpenInputFile(PBlock.epd_file, "EPD");
   if (!in) return 1;
   if (InputIsOutput(PBlock.epd_file, {kOutputName})) return 1;
-  OutputFile out(kOutputName, "w");
+  OutputFile out(kOutputName, Writer::kJobOutput);
   if (!out) return 1;
 
   ShowMessageF("Analyzing %s...", PBlock.epd_file);
@@ -160,7 +160,7 @@ int Analyze_EPD_File() {
   char line[kLineRoom];
   char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce[kEpdCe], c0[kEpdC0];
   while (ReadBoundedLine(in.get(), line, sizeof line)) {
-    if (line[0] == ' ' || line[0] == '#' || line[0] == ';' || std::strlen(line) < 10) continue;
+    if (IsSkippedEpdLine(line, "#;") || std::strlen(line) < 10) continue;
     Parse_EPD(line, fen, bm, am, id, ce, c0);
     // A record the board refuses or had to change (castling rights dropped)
     // is not the position the suite means: it is passed over, not searched.

@@ -39,18 +39,21 @@ int Process_EPD_File(const char* path) {
   FileHandle in = OpenInputFile(path, "EPD");
   if (!in) return 1;
   if (InputIsOutput(path, {kOutputName})) return 1;
-  OutputFile out(kOutputName, "w");
+  OutputFile out(kOutputName, Writer::kJobOutput);
   if (!out) return 1;
   ShowMessage("Creating file tune_new.epd");
   sd.use_hash = 0;
 
   int searched = 0;
   int written = 0;
+  int line_number = 0;
+  int stopped_at = 0;  // the line that ended the job before its input did
   bool quit = false;
   char line[kLineRoom];
   char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce_text[kEpdCe], c0[kEpdC0];
   while (!quit && ReadBoundedLine(in.get(), line, sizeof line)) {
-    if (line[0] == ';' || line[0] == '#' || line[0] == ' ') continue;
+    ++line_number;
+    if (IsSkippedEpdLine(line, "#;")) continue;
     Parse_EPD(line, fen, bm, am, id, ce_text, c0);
     if (!ce_text[0]) continue;
     int ce = static_cast<int>(std::clamp(std::strtol(ce_text, nullptr, 10), -100000L, 100000L));
@@ -60,6 +63,7 @@ int Process_EPD_File(const char* path) {
     // would not have been used.
     if (SetPosition(&CTD->pos, fen) != 0) {
       EchoLine(line);
+      stopped_at = line_number;
       break;
     }
     if (!gr_at) continue;
@@ -93,5 +97,10 @@ int Process_EPD_File(const char* path) {
     ++written;
   }
   const bool read = !InputFailed(in.get(), path, "EPD");
-  return out.Close() && read ? 0 : 1;
+  const bool kept = out.Close();
+  // The lines written stay, but the file is short: a script must not take
+  // it for the whole filter.
+  if (stopped_at)
+    ShowMessageF("stopped at line %d of %s; positions written to %s: %d", stopped_at, path, kOutputName, written);
+  return kept && read && !stopped_at ? 0 : 1;
 }

@@ -10,10 +10,16 @@
 // ignores every other opcode.  It never fails: a record it cannot make
 // sense of leaves the outputs empty, and the caller decides what an empty
 // field means.  An operation without its closing ';' is not read, since its
-// operand could be cut short.
+// operand could be cut short.  The line readers (tool_files.h) hand over a
+// CRLF line end as a plain line feed; tabs that indent a record are layout,
+// while a blank in first place keeps its old meaning in the suites: skip
+// this line.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+
+#include "driver/text.h"
 
 // Buffer capacities (terminator included) of Parse_EPD's outputs.
 inline constexpr int kEpdFen = 128;
@@ -37,3 +43,12 @@ const char* FindEpdOperand(const char* line, const char* opcode);
 // characters (255 at the most) before the first ';'.  Operands found by
 // FindEpdOperand are read this way straight from the line.
 double EpdNumber(const char* text, std::size_t most);
+
+// Whether an EPD reader passes over `line`: the suites mark a line to skip
+// with a blank as its first character; a line that starts, after the tabs
+// that indent it, with one of `comment_marks` is a comment.
+inline bool IsSkippedEpdLine(const char* line, const char* comment_marks) {
+  if (line[0] == ' ') return true;
+  const char first = *SkipBlanks(line);
+  return first != '\0' && std::strchr(comment_marks, first) != nullptr;
+}

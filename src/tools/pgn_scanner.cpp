@@ -159,6 +159,35 @@ int WriteRookEndings(OutputFile& out, const PgnMove* moves, int count, int resul
   return written;
 }
 
+// A tag line as the listing copies it: the white space that indents it, or
+// ends it, is layout and goes; outside the quoted value a run of blanks and
+// tabs is one blank.  A tag line written plainly ("[Event \"x\"]") is copied
+// as it stands.
+std::string TagLineText(const std::string& line) {
+  std::string text;
+  bool quoted = false;
+  const char* c = SkipBlanks(line.c_str());
+  while (*c && *c != '\n') {
+    if (!quoted && IsBlank(*c)) {
+      c = SkipBlanks(c);
+      if (*c && *c != '\n') text += ' ';
+      continue;
+    }
+    if (*c == '"') quoted = !quoted;
+    // A quote escaped inside the value ends nothing.
+    if (quoted && *c == '\\' && c[1] && c[1] != '\n') text += *c++;
+    text += *c++;
+  }
+  return *c == '\n' ? text + '\n' : text;
+}
+
+// Whether a line is a tag line: '[' first, after the white space that
+// may indent it, and no '%' right after it ("[%" lines are move text).
+bool IsTagLine(const std::string& line) {
+  const char* first = SkipBlanks(line.c_str());
+  return first[0] == '[' && first[1] != '%';
+}
+
 // The stream state of a scan: the current game's moves, the comment being
 // gathered, and the counters.
 struct Scan {
@@ -193,7 +222,7 @@ struct Scan {
   void TagLine(const std::string& line) {
     FlushGame();
     if (mode == 1) {
-      main_out->Print("%s", line.c_str());
+      main_out->Print("%s", TagLineText(line).c_str());
       if (FindWordThenBlank(line.c_str(), "Round")) main_out->Print("[Tag \"game_%d\"]\n", games);
     }
     // A tag's name is followed by a blank or a tab.
@@ -312,11 +341,11 @@ int Scan_PGN_File(const char* path, int mode) {
   // Only the listing mode writes refutations; the other modes leave an
   // earlier "tmpX.epd" alone.
   if (mode == 1 ? InputIsOutput(path, {main_name, "tmpX.epd"}) : InputIsOutput(path, {main_name})) return 1;
-  OutputFile main_out(main_name, "w");
+  OutputFile main_out(main_name, Writer::kJobOutput);
   if (!main_out) return 1;
   std::optional<OutputFile> second_out;
   if (mode == 1) {
-    second_out.emplace("tmpX.epd", "w");
+    second_out.emplace("tmpX.epd", Writer::kJobOutput);
     if (!*second_out) return 1;
   }
   Personality.Log = 0;
@@ -335,7 +364,7 @@ int Scan_PGN_File(const char* path, int mode) {
     // A UTF-8 byte-order mark before the first tag is not part of it.
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     first = false;
-    if (line.size() >= 1 && line[0] == '[' && (line.size() < 2 || line[1] != '%'))
+    if (IsTagLine(line))
       scan->TagLine(line);
     else if (!scan->skip)
       scan->MoveText(line);

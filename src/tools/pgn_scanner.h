@@ -15,7 +15,10 @@
 //      the result as a "tune" value.
 // The scanner is a character stream machine (brace depth, move tokens,
 // comment text), so moves and comments may be split over lines freely; a
-// tab is white space as a blank is, between tokens and inside comments.  A
+// tab or a run of white space is a blank, between tokens and inside
+// comments, a CR before the line feed is part of the line end, and white
+// space that indents a line is layout (an indented tag line is a tag line;
+// the listing copies it without its layout).  A
 // game is replayed only as far as its moves are readable: the first move
 // text that names no legal move ends it.  Games whose tags say
 // "unterminated", "time forfeit" or "abandoned" are skipped.

@@ -57,10 +57,13 @@ bool InputFailed(std::FILE* f, const char* path, const char* kind) {
   return true;
 }
 
-OutputFile::OutputFile(const char* name, const char* mode) : OutputFile(name, std::fopen(name, mode)) {}
-
-OutputFile::OutputFile(const char* name, std::FILE* opened) : name_(name), file_(opened) {
-  if (!file_) Fail(errno);
+OutputFile::OutputFile(const char* name, Writer writer) : name_(name) {
+  const OpenedOutput opened = OpenToWrite(name, writer);
+  file_.reset(opened.file);
+  if (opened.input.kind != kNoInput)
+    failed_ = true;  // said by its own line
+  else if (!file_)
+    Fail(opened.error);
 }
 
 bool OutputFile::Print(const char* fmt, ...) {
@@ -92,10 +95,14 @@ void OutputFile::Fail(int error) {
 
 bool ReadBoundedLine(std::FILE* f, char* buf, int size) {
   int n = 0;
+  int seen = 0;  // characters of the line so far, kept or not
   bool any = false;
   for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
     any = true;
+    // A CR right before the line feed is part of the line end (CRLF).
+    if (c == '\n' && n > 0 && n == seen && buf[n - 1] == '\r') --n;
     if (n < size - 1) buf[n++] = static_cast<char>(c);
+    ++seen;
     if (c == '\n') break;
   }
   buf[n] = '\0';
@@ -110,6 +117,7 @@ void EchoLine(const char* line) {
 bool ReadWholeLine(std::FILE* f, std::string& line) {
   line.clear();
   for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
     line.push_back(static_cast<char>(c));
     if (c == '\n') break;
   }
@@ -161,19 +169,23 @@ bool ReachesEntry(const char* path, const char* entry) {
   return false;
 }
 
-bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs, unsigned other_inputs) {
-  const char* named = nullptr;
+bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs, Writer writer) {
+  RunInput named;
   for (const char* output : outputs) {
-    if (SameFile(input, output)) named = input;
-    // Another input of the run counts as the job's own does: by the file
-    // the output's name reaches, a link in its place included.
-    else if (const RunInput other = FindRunInput(output, SameFile, other_inputs); other.kind != kNoInput)
-      named = other.path;
-    if (named) break;
+    if (SameFile(input, output))
+      named = {input, kJobInput};
+    else
+      named = InputInPlaceOf(output, writer);
+    if (named.kind != kNoInput) {
+      SayInputInPlace(output, writer, named);
+      return true;
+    }
   }
   // With logging on, every job writes the log as well: the log file itself,
   // not what a link that the log will replace points to.
-  if (const char* log = LogFileWhileOn(); !named && log && ReachesEntry(input, log)) named = input;
-  if (named) ShowMessageF("%s is also an output file of this job; nothing done", named);
-  return named != nullptr;
+  if (const char* log = LogFileWhileOn(); log && ReachesEntry(input, log)) {
+    SayInputInPlace(log, writer, {input, kJobInput});
+    return true;
+  }
+  return false;
 }

@@ -51,11 +51,10 @@ bool InputFailed(std::FILE* f, const char* path, const char* kind);
 // skipped; false from Print or Close tells the caller to end its job.
 class OutputFile {
  public:
-  // Opens `name` for writing ("w") or appending ("a").
-  OutputFile(const char* name, const char* mode);
-  // Takes a stream opened by the caller; nullptr is a failed open (errno
-  // holds the reason).
-  OutputFile(const char* name, std::FILE* opened);
+  // Opens `name` as `writer` opens it (run_inputs.h).  An input of the run
+  // in its place is left alone, and said by its own line: the file is
+  // then not open, and no write failure is reported.
+  OutputFile(const char* name, Writer writer);
   ~OutputFile() { Close(); }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -91,6 +90,11 @@ bool IsRegularFileOrSay(const char* path, const char* kind);
 // cannot be used is reported with.
 void ReportFileFailure(const char* what, const char* path, int error = errno);
 
+// Line ends: files saved on Windows end their lines with CR LF.  The
+// readers below take a CR right before the line feed as part of the line
+// end and give the line with its line feed alone, so no reader sees a CR
+// at the end of a record's last word.
+
 // Reads the next line into buf (`size` bytes): at most size - 1 characters,
 // its line feed included when it fits; the rest of a longer line is read and
 // dropped.  false at the end of the file.
@@ -100,8 +104,8 @@ bool ReadBoundedLine(std::FILE* f, char* buf, int size);
 // cut before its own.
 void EchoLine(const char* line);
 
-// Reads the next line whole, however long, with its line feed; false at the
-// end of the file.
+// Reads the next line whole, however long, with its line feed (a CR before
+// it dropped); false at the end of the file.
 bool ReadWholeLine(std::FILE* f, std::string& line);
 
 // Whether the two names reach one existing file (through a link, or as
@@ -114,10 +118,11 @@ bool SameFile(const char* a, const char* b);
 // `entry`: a writer that replaces such a link never touches it.
 bool ReachesEntry(const char* path, const char* entry);
 
-// true, after printing one line that says so, when `input` is the same file
-// as one of `outputs`, or reaches the log while logging is on (every job's
-// output then), or when one of `outputs` is the same file as another input
-// of the run of the kinds `other_inputs` (run_inputs.h: the configuration
-// files and the books the options name, unless the caller leaves some out).
+// Asked by a job before it creates any output: true, after printing one
+// line that says so, when `input` is the same file as one of `outputs`, or
+// reaches the log while logging is on (every job's output then), or when
+// one of `outputs` stands where another input of the run is, by the rules
+// of `writer` (run_inputs.h: a job's outputs spare every input, the book
+// builder's book spares all but the books the options name).
 bool InputIsOutput(const char* input, std::initializer_list<const char*> outputs,
-                   unsigned other_inputs = kConfigurationFile | kBookFile);
+                   Writer writer = Writer::kJobOutput);

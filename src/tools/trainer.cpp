@@ -45,7 +45,7 @@ double ReadResult(const char* line, int stm) {
 
 // false (said on one line) when the file cannot be written.
 bool WriteParamsFile() {
-  OutputFile f("params.txt", "w");
+  OutputFile f("params.txt", Writer::kParameters);
   if (f) WriteEvalParams(f.get());
   return f.Close();
 }
@@ -112,7 +112,7 @@ void Train(const char* path, int mode, int maximum, double lr) {
       if (!ReadBoundedLine(in.get(), line, sizeof line)) break;
       in_pass = 0;
     }
-    if (line[0] == ' ' || line[0] == '#' || line[0] == ';') continue;
+    if (IsSkippedEpdLine(line, "#;")) continue;
     Parse_EPD(line, fen, bm, am, id, ce_text, c0);
     // A record the board refuses or had to change is not evaluated.
     if (SetPosition(&CTD->pos, fen) != 0) {

@@ -80,6 +80,25 @@ inline std::vector<std::string> WithPrefix(const std::vector<std::string>& lines
   return out;
 }
 
+// What "tune" did in a console started in `dir` on its "tune.epd", with
+// "quit" sent along: the trainer looks at the input every 8000 positions,
+// where the "quit" waits, so the passes printed by then tell how many
+// positions a pass counts.
+struct TuneRun {
+  std::vector<std::string> lines;  // up to "done!"
+  bool done = false;               // "done!" came within the timeout
+  int exit_code = -1;
+};
+inline TuneRun RunTuneUntilQuit(const std::string& dir, double timeout) {
+  auto e = StartConsole({}, dir);
+  e->Send("tune mtl_pawn");
+  e->Send("quit");
+  TuneRun run;
+  run.lines = e->ReadUntil("done!", timeout, &run.done);
+  run.exit_code = e->WaitExit(timeout);
+  return run;
+}
+
 // Quits and expects a clean exit.
 inline void QuitConsole(EngineProcess& e) {
   e.Send("quit");

@@ -37,14 +37,10 @@ TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
   std::string text = "# training positions\n";
   for (int ce : {-40, 0, 12, 5001, 90, 300}) text += fen + " ce " + std::to_string(ce) + "; gr 0.5;\n";
   dir.Write("tune.epd", text);
-  auto e = StartConsole({}, dir.Path());
-  // The trainer looks at the input every 8000 positions; "quit" waits there.
-  e->Send("tune mtl_pawn");
-  e->Send("quit");
-  bool done = false;
-  const auto lines = e->ReadUntil("done!", kJobTimeout, &done);
-  ASSERT_TRUE(done);
-  EXPECT_EQ(e->WaitExit(kJobTimeout), 0);
+  const TuneRun run = RunTuneUntilQuit(dir.Path(), kJobTimeout);
+  const auto& lines = run.lines;
+  ASSERT_TRUE(run.done);
+  EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(CountPrefix(lines, "Training using tune.epd, " + std::to_string(text.size()) + " bytes ..."), 1);
   // 7999 positions at five a pass: the 1600th pass was running.
   const auto passes = WithPrefix(lines, "pass = ");

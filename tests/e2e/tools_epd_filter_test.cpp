@@ -42,11 +42,14 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
   ScratchDir dir;
   dir.Write("in.epd", input);
   const auto out = RunJob(dir, {"-mktune", "in.epd"});
-  EXPECT_EQ(out.exit_code, 0);
   EXPECT_TRUE(HasLine(out.lines, "Creating file tune_new.epd"));
   EXPECT_EQ(CountPrefix(out.lines, " n= "), 1);
   EXPECT_TRUE(HasLine(out.lines, " n= 0"));
+  // The record that ends the job is shown, and the job says where it
+  // stopped: its output is short, so it does not end as a success.
   EXPECT_TRUE(HasLine(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0; gr 0.5;"));
+  EXPECT_EQ(out.lines.back(), "stopped at line 18 of in.epd; positions written to tune_new.epd: 5");
+  EXPECT_EQ(out.exit_code, 1);
 
   const auto written = SplitLines(dir.Read("tune_new.epd"));
   ASSERT_EQ(written.size(), 5u);
@@ -60,6 +63,22 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
   EXPECT_EQ(fen.rfind("rnbqkb1r/pppppppp/8/8/8/4P3/PPP", 0), 0u) << fen;
   EXPECT_EQ(fen.substr(fen.find(' ')), " b KQkq -");
   EXPECT_EQ(ops, "ce -100; gr 0.0;");
+}
+
+// A record without a result ends the job too when the board refuses it,
+// though it would never be written; a CRLF file counts its lines alike.
+TEST(EpdFilter, AnUnreadableRecordEndsTheJobAndSaysWhere) {
+  for (const char* line_end : {"\n", "\r\n"}) {
+    const std::string q = kQuiet;
+    ScratchDir dir;
+    dir.Write("in.epd", q + " ce 10; gr 1.0;" + line_end + "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0;" + line_end + q +
+                            " ce 20; gr 1.0;" + line_end);
+    const auto out = RunJob(dir, {"-mktune", "in.epd"});
+    EXPECT_EQ(out.exit_code, 1);
+    EXPECT_TRUE(HasLine(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0;"));
+    EXPECT_TRUE(HasLine(out.lines, "stopped at line 2 of in.epd; positions written to tune_new.epd: 1"));
+    EXPECT_EQ(dir.Read("tune_new.epd"), q + " ce 10; gr 1.0;\n");
+  }
 }
 
 TEST(EpdFilter, QuitIsReadEvery256Positions) {

@@ -217,6 +217,30 @@ void BookBuilderRenewsTheBookAnOptionNames() {
   EXPECT_TRUE(book.size() >= 16 && book.size() % 16 == 0) << book.size() << " bytes";
 }
 
+// A console writer leaves an input of the run in its place whole: one line
+// says why and the console goes on.  "trace" writes nothing (the search it
+// would trace still ends with its summary); "save" appends nothing.
+void ConsoleKeepsAnInputNamedLikeItsFile(const std::vector<std::string>& args, const std::string& file,
+                                         const std::string& text, const std::string& said) {
+  ScratchDir dir;
+  dir.Write(file, text);
+  auto e = StartConsole(args, dir.Path());
+  std::vector<std::string> lines;
+  if (file == "trace.txt") {
+    e->Send("trace 1");
+    e->Send("go 2");
+    bool found = false;
+    lines = e->ReadUntil("Hash fill=", kReplyTimeout, &found);
+    EXPECT_TRUE(found) << "no summary: " << Joined(lines);
+  } else {
+    lines = Console(*e, {"e4", "save"});
+  }
+  EXPECT_TRUE(HasLine(lines, said)) << Joined(lines);
+  EXPECT_EQ(LastBoardEpd(Console(*e, {"bd"})).empty(), false) << "the console did not go on";
+  QuitConsole(*e);
+  EXPECT_EQ(dir.Read(file), text) << file << " was changed";
+}
+
 // Three games (so that White's moves make the book) with the moves of a
 // Ruy Lopez over several lines, three moves in four followed by a comment
 // of one of the score forms (so that some moves stand side by side);
@@ -469,6 +493,21 @@ const Case kCases[] = {
     {"BookBuilderKeepsAConfigFileNamedLikeTheBook",
      [] { JobKeepsItsInput({"-cfg", kBook, "-mkbook", "games.pgn"}, kBook, kBook, "Hash = 8\n"); }},
     {"BookBuilderRenewsTheBookAnOptionNames", BookBuilderRenewsTheBookAnOptionNames},
+    {"TraceKeepsAConfigFileNamedLikeIt",
+     [] {
+       ConsoleKeepsAnInputNamedLikeItsFile({"-cfg", "trace.txt"}, "trace.txt", "Hash = 16\nContempt = 5\n",
+                                           "not tracing: trace.txt is the configuration file");
+     }},
+    {"TraceKeepsABookNamedLikeIt",
+     [] {
+       ConsoleKeepsAnInputNamedLikeItsFile({"-book", "trace.txt"}, "trace.txt", "a book\n",
+                                           "not tracing: trace.txt is a book file");
+     }},
+    {"SaveKeepsAConfigFileNamedLikeItsFile",
+     [] {
+       ConsoleKeepsAnInputNamedLikeItsFile({"-cfg", "tmp.pgn"}, "tmp.pgn", "Contempt = 5\n",
+                                           "not saving: tmp.pgn is the configuration file");
+     }},
     {"PipeAsBookFileIsPassedOver", PipeAsBook},
     {"TabInGo", [] { AnsweredAsItsTwin("position startpos\ngo\tdepth 3\n", ""); }},
     {"TabBeforeGo", [] { AnsweredAsItsTwin("position startpos\n\tgo depth 3\n", ""); }},

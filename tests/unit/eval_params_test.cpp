@@ -217,6 +217,37 @@ TEST_F(EvalParams, ParamFileSetsEntriesByPosition) {
   EXPECT_EQ(Eg(mtl_bishop), 4);  // the carriage return falls into an ignored field
 }
 
+// Blanks and tabs around the parentheses, the quotes and the commas are
+// layout; a value field without a number sets nothing and says so, and the
+// line keeps its place, so the next line sets the next entry.
+TEST_F(EvalParams, ParamFileLayoutAndValuesWithoutNumbers) {
+  struct Case {
+    const char* text;
+    int pawn_mg, pawn_eg;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"fset(\"mtl_pawn\",90,95);\n", 90, 95, ""},
+      {"fset(\"mtl_pawn\"\t,90\t,95);\n", 90, 95, ""},
+      {"fset(\"mtl_pawn\" ,90 ,95);\n", 90, 95, ""},
+      {"fset ( \"mtl_pawn\" , 90 , 95 ) ;\n", 90, 95, ""},
+      {" \tfset(\t\"mtl_pawn\",\t 90, \t95\t) ;\r\n", 90, 95, ""},
+      {"fset(\"mtl_pawn\",x,95);\n", 100, 100, "error mtl_pawn  mtl_pawn\n"},
+      {"fset(\"mtl_pawn\", 90, );\n", 100, 100, "error mtl_pawn  mtl_pawn\n"},
+      {"fset(\"mtl_pawn\", -, 95);\n", 100, 100, "error mtl_pawn  mtl_pawn\n"},
+  };
+  for (const Case& c : cases) {
+    WriteParams(std::string(c.text) + "fset(\"mtl_knight\", 400, 450);\n");
+    testing::internal::CaptureStdout();
+    EvalInit();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.text;
+    EXPECT_EQ(Mg(mtl_pawn), c.pawn_mg) << c.text;
+    EXPECT_EQ(Eg(mtl_pawn), c.pawn_eg) << c.text;
+    EXPECT_EQ(Mg(mtl_knight), 400) << c.text;
+    EXPECT_EQ(Eg(mtl_knight), 450) << c.text;
+  }
+}
+
 TEST_F(EvalParams, ParamFileRoundTripsTheTrainerFormat) {
   Personality.option_weights[kWActivityRook][0] = 170;
   Personality.option_weights[kWThreats][1] = 40;

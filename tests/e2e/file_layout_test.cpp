@@ -1,0 +1,380 @@
+// Layout is never content: every reader of a file that a user writes or
+// another program makes reads a layout variant of an ordinary file exactly
+// as it reads the file itself.  One table: its rows are the readers (the
+// book builder, the four scanner modes, "-anepd", "-mktune", the trainer's
+// "tune.epd", "get", "load", the configuration file and "params.txt"), its
+// columns the variants: tabs in place of blanks, runs of blanks and tabs,
+// CRLF line ends, and wrapped movetext and indented lines where the format
+// allows them.  Each cell runs the real engine on the variant and must give
+// what it gives on the plain file.  A reader added later gets a row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console_session.h"
+#include "tools_job.h"
+#include "uci_session.h"
+
+namespace {
+
+enum class Format { kPgn, kEpd, kConfig, kParams };
+enum class Layout { kTabs, kRuns, kCrlf, kWrappedIndented };
+
+constexpr Layout kLayouts[] = {Layout::kTabs, Layout::kRuns, Layout::kCrlf, Layout::kWrappedIndented};
+
+const char* LayoutName(Layout layout) {
+  switch (layout) {
+    case Layout::kTabs: return "tabs in place of blanks";
+    case Layout::kRuns: return "runs of blanks and tabs";
+    case Layout::kCrlf: return "CRLF line ends";
+    case Layout::kWrappedIndented: return "wrapped and indented lines";
+  }
+  return "";
+}
+
+// ---- The fixtures: one small, ordinary file per format. ----
+
+// Three games of one Ruy Lopez that White wins (so that the book keeps
+// White's moves), each move followed by a score comment of one of the forms
+// match managers write, and a game from a FEN tag.  Movetext lines hold
+// eight plies.
+std::string PgnFixture() {
+  const char* moves[] = {"e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
+                         "Re1", "b5",   "Bb3", "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
+                         "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
+  const char* comments[] = {"{book}", "{book}", "{+0.20/9 0.1s}", "{-0.15/9 0.2s}", "{eval 31, depth 9}",
+                            "{-0.31/11 0.4s}"};
+  std::string text;
+  for (int game = 1; game <= 3; ++game) {
+    const std::string n = std::to_string(game);
+    text += "[Event \"Club match\"]\n[Site \"Home\"]\n[Date \"2026.12.0" + n + "\"]\n[Round \"" + n +
+            "\"]\n[White \"Engine A\"]\n[Black \"Engine B\"]\n[Result \"1-0\"]\n\n";
+    for (int i = 0; i < 30; ++i) {
+      if (i % 2 == 0) text += std::to_string(i / 2 + 1) + ". ";
+      text += std::string(moves[i]) + " " + comments[i < 2 ? i : 2 + i % 4];
+      text += i % 8 == 7 ? "\n" : " ";
+    }
+    text += "1-0\n\n";
+  }
+  text +=
+      "[Event \"Study\"]\n[Round \"4\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
+      "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n\n"
+      "2. Nf3 {+0.30/8 0.1s} Nc6 {-0.28/8 0.1s} 3. Bc4 {+0.25/8 0.1s} Bc5 {-0.22/8 0.1s} *\n\n";
+  return text;
+}
+
+// The games of the shared corpus that a fixture takes in: the 398th reaches
+// rook and pawn against rook, for the scanner's fourth mode.
+constexpr int kCorpusRookEnding = 398;
+
+// The PGN fixture, with the corpus game when the shared data is there.
+std::string PgnFixtureWithCorpusGame() {
+  std::string text = PgnFixture();
+  if (!DataAvailable("pgn/corpus.pgn")) return text;
+  const std::string corpus = ReadFileText(DataPath("pgn/corpus.pgn"));
+  std::size_t at = 0;
+  for (int game = 0; game < kCorpusRookEnding && at != std::string::npos; ++game)
+    at = corpus.find("[Event ", game == 0 ? 0 : at + 1);
+  if (at == std::string::npos) return text;
+  const std::size_t end = corpus.find("[Event ", at + 1);
+  return text + corpus.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// Four test positions with the operations every EPD reader here uses.
+constexpr char kEpdFixture[] =
+    "# four test positions\n"
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8; id \"mate\"; ce 900; gr 1.0; c0 \"Ra8=10, Rb1=1\";\n"
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - am Qe2 Ke2; id \"ruy\"; ce 30; gr 0.5;\n"
+    "8/8/8/3pP3/8/8/8/4K2k w - d6 0 40 bm exd6; id \"ep\"; ce 150; gr 1.0;\n"
+    "4k3/8/8/8/8/8/4P3/4K3 b - - bm Kd7; id \"pawn\"; ce -120; gr 0.0;\n";
+
+constexpr char kConfigFixture[] =
+    "# engine settings\n"
+    "Hash = 16\n"
+    "Contempt = 7\n"
+    "MoveOverhead = 120\n"
+    "Mtl_Knight = 110, 90\n"
+    "Ponder = true\n";
+
+// Written by hand, with the blanks people put after commas and around
+// parentheses.
+constexpr char kParamsFixture[] =
+    "fset(\"mtl_pawn\", 90, 95);\n"
+    "fset(\"mtl_knight\", 400, 450);\n"
+    "fset ( \"mtl_bishop\" , 370 , 430 ) ;\n";
+
+// ---- The variants. ----
+
+// Every blank outside double quotes (a tag's value, an EPD operand in
+// quotes, a parameter's name) replaced by `with`.
+std::string ReplaceBlanks(const std::string& text, const std::string& with) {
+  std::string out;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == '\n') quoted = false;
+    out += c == ' ' && !quoted ? with : std::string(1, c);
+  }
+  return out;
+}
+
+std::string WithCrlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// Every line but the empty ones behind `indent`.
+std::string Indented(const std::string& text, const std::string& tag_indent, const std::string& indent) {
+  std::string out;
+  for (const std::string& line : SplitLines(text)) {
+    if (!line.empty()) out += line[0] == '[' ? tag_indent : indent;
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The movetext of each game rewrapped at 24 columns (breaking at any blank,
+// inside comments too, as PGN allows), then tag lines indented by a blank
+// and movetext lines by a tab.
+std::string WrappedPgn(const std::string& text) {
+  std::string out, paragraph;
+  auto flush = [&] {
+    std::string line;
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+      std::size_t next = paragraph.find(' ', at);
+      if (next == std::string::npos) next = paragraph.size();
+      const std::string word = paragraph.substr(at, next - at);
+      if (!line.empty() && line.size() + 1 + word.size() > 24) {
+        out += line + "\n";
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      at = next + 1;
+    }
+    if (!line.empty()) out += line + "\n";
+    paragraph.clear();
+  };
+  for (const std::string& line : SplitLines(text)) {
+    if (line.empty() || line[0] == '[') {
+      flush();
+      out += line + "\n";
+    } else {
+      paragraph += (paragraph.empty() ? "" : " ") + line;
+    }
+  }
+  flush();
+  return Indented(out, " ", "\t");
+}
+
+// The variant of `text` (a file of `format`), or "" where the format has
+// no such layout (a configuration line that is indented names no option).
+std::string Variant(Format format, Layout layout, const std::string& text) {
+  switch (layout) {
+    case Layout::kTabs: return ReplaceBlanks(text, "\t");
+    case Layout::kRuns: return ReplaceBlanks(text, " \t  ");
+    case Layout::kCrlf: return WithCrlf(text);
+    case Layout::kWrappedIndented:
+      switch (format) {
+        case Format::kPgn: return WrappedPgn(text);
+        // A blank in first place marks an EPD line to pass over: a tab
+        // indents, the comment line too.
+        case Format::kEpd: return Indented(text, "\t", "\t");
+        case Format::kParams: return Indented(text, " \t", " \t");
+        case Format::kConfig: return "";
+      }
+  }
+  return "";
+}
+
+// ---- The readers: each writes its input into a scratch folder, runs the
+// engine there and returns what it gave (output files, and the lines that
+// report its work). ----
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+// The lines of `out` without those that hold one of `varying` (times and
+// speeds, which differ from run to run).
+std::string Steady(const std::vector<std::string>& out, std::initializer_list<const char*> varying) {
+  std::vector<std::string> kept;
+  for (const std::string& line : out) {
+    bool steady = true;
+    for (const char* text : varying) steady = steady && line.find(text) == std::string::npos;
+    if (steady) kept.push_back(line);
+  }
+  return Joined(kept);
+}
+
+std::string BookBuilder(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("games.pgn", text);
+  const JobOutcome out = RunJob(dir, {"-mkbook", "games.pgn"});
+  return "exit " + std::to_string(out.exit_code) + "\n" + Steady(out.lines, {}) + "book " +
+         Hex(dir.Read("tmp_book.bin")) + "\n";
+}
+
+std::string Scanner(int mode, const std::string& text) {
+  ScratchDir dir;
+  dir.Write("games.pgn", text);
+  const JobOutcome out = RunJob(dir, {"-scan_pgn" + std::to_string(mode), "games.pgn"});
+  std::string result = "exit " + std::to_string(out.exit_code) + "\n" + Steady(out.lines, {});
+  if (mode == 1) return result + dir.Read("tmp.pgn") + "--- tmpX.epd\n" + dir.Read("tmpX.epd");
+  return result + dir.Read("tmp.epd");
+}
+
+// Without the lines of each position (they show the record as read).
+std::string Analysis(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("suite.epd", text);
+  const JobOutcome out = RunJob(dir, {"-quiet", "-d", "3", "-anepd", "suite.epd"});
+  return "exit " + std::to_string(out.exit_code) + "\n" + Steady(out.lines, {"total time", "node_rate"}) +
+         dir.Read("analysis.epd");
+}
+
+std::string Filter(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("suite.epd", text);
+  const JobOutcome out = RunJob(dir, {"-mktune", "suite.epd"});
+  return "exit " + std::to_string(out.exit_code) + "\n" + Steady(out.lines, {}) + dir.Read("tune_new.epd");
+}
+
+// The passes "tune" makes before it reads the "quit" sent along tell how
+// many positions of "tune.epd" a pass counts.
+std::string Trainer(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("tune.epd", text);
+  const TuneRun run = RunTuneUntilQuit(dir.Path(), kJobTimeout);
+  const auto passes = WithPrefix(run.lines, "pass = ");
+  return std::string(run.done ? "done" : "not done") + ", exit " + std::to_string(run.exit_code) + ", " +
+         std::to_string(passes.size()) + " passes, last " + (passes.empty() ? "" : passes.back()) + ", " +
+         std::to_string(CountPrefix(run.lines, "avg err= 0.00000")) + " errors 0\n" +
+         Joined(WithPrefix(run.lines, "Illegal"));
+}
+
+// "get" of every id: the board each one sets.
+std::string Get(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("test.epd", text);
+  auto e = StartConsole({}, dir.Path());
+  std::string boards;
+  for (const char* id : {"mate", "ruy", "ep", "pawn"}) boards += std::string(id) + ": " + LastBoardEpd(Console(*e, {std::string("get ") + id})) + "\n";
+  QuitConsole(*e);
+  return boards;
+}
+
+// "load" of every game: the board it ends on, and any move it could not read.
+std::string Load(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("games.pgn", text);
+  auto e = StartConsole({}, dir.Path());
+  std::string boards;
+  for (int game = 1; game <= 5; ++game) {
+    const auto lines = Console(*e, {"load games.pgn " + std::to_string(game)});
+    boards += std::to_string(game) + ": " + LastBoardEpd(lines) + "\n" + Joined(WithPrefix(lines, "can't parse"));
+  }
+  QuitConsole(*e);
+  return boards;
+}
+
+// The lines the engine prints while it loads the file and for "uci" (the
+// option defaults that the file set), without the speed measurement and
+// the Elo figure it gives.
+std::string ConfigFile(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("my.cfg", text);
+  auto e = StartEngine({"-hash", "1", "-cfg", "my.cfg"}, dir.Path());
+  std::vector<std::string> lines;
+  for (const std::string& line : UciLines(*e))
+    if (line.find("calibration") == std::string::npos && line.find("UCI_Elo") == std::string::npos)
+      lines.push_back(line);
+  e->Send("quit");
+  e->WaitExit(kReplyTimeout);
+  return Joined(lines);
+}
+
+// What the console prints from its start (where "params.txt" is read) to
+// the parameter table of "sp", without the speed measurement.
+std::string ParamsFile(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("params.txt", text);
+  auto e = StartEngine({"-c", "-hash", "1"}, dir.Path());
+  std::vector<std::string> lines;
+  for (const std::string& line : Console(*e, {"sp"}, kStartTimeout))
+    if (line.find("calibration") == std::string::npos) lines.push_back(line);
+  QuitConsole(*e);
+  return Joined(lines);
+}
+
+struct Reader {
+  const char* name;
+  Format format;
+  std::function<std::string(const std::string&)> run;
+  // What the plain file gives holds this: the fixture exercises the reader.
+  const char* plain_shows;
+  bool needs_corpus = false;  // the plain file shows it only with the corpus game
+};
+
+const Reader kReaders[] = {
+    {"BookBuilder", Format::kPgn, BookBuilder, "book 0844931a6ef4b9a0"},
+    {"ScannerMode1", Format::kPgn, [](const std::string& t) { return Scanner(1, t); }, "      Nbd7    {  0.31}"},
+    {"ScannerMode2", Format::kPgn, [](const std::string& t) { return Scanner(2, t); }, "; gr 1.0;\n"},
+    {"ScannerMode3", Format::kPgn, [](const std::string& t) { return Scanner(3, t); }, "bm O-O; ce 20;\n"},
+    {"ScannerMode4", Format::kPgn, [](const std::string& t) { return Scanner(4, t); }, "; tune 0.", true},
+    {"Analysis", Format::kEpd, Analysis, "score= 10 / 10"},
+    {"Filter", Format::kEpd, Filter, " ce 30; gr 0.5;\n"},
+    {"Trainer", Format::kEpd, Trainer, "done, exit 0, 1999 passes, last pass = 2000,"},
+    {"Get", Format::kEpd, Get, "ep: 8/8/8/3pP3/8/8/8/4K2k w - d6\n"},
+    {"Load", Format::kPgn, Load, "4: r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -\n"},
+    {"ConfigFile", Format::kConfig, ConfigFile, "option name Mtl_Knight type string default 110,90"},
+    {"ParamsFile", Format::kParams, ParamsFile, "mtl_bishop               370 ,  430"},
+};
+
+std::string Fixture(Format format) {
+  switch (format) {
+    case Format::kPgn: return PgnFixtureWithCorpusGame();
+    case Format::kEpd: return kEpdFixture;
+    case Format::kConfig: return kConfigFixture;
+    case Format::kParams: return kParamsFixture;
+  }
+  return "";
+}
+
+void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
+
+class LayoutIsNotContent : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(LayoutIsNotContent, EveryVariantReadsAsThePlainFile) {
+  const Reader& reader = GetParam();
+  if (reader.needs_corpus) REQUIRE_DATA("pgn/corpus.pgn");
+  const std::string plain = Fixture(reader.format);
+  const std::string want = reader.run(plain);
+  ASSERT_NE(want.find(reader.plain_shows), std::string::npos) << "the plain file gives:\n" << want;
+  for (const Layout layout : kLayouts) {
+    const std::string variant = Variant(reader.format, layout, plain);
+    if (variant.empty()) continue;
+    ASSERT_NE(variant, plain) << LayoutName(layout);
+    EXPECT_EQ(reader.run(variant), want) << LayoutName(layout);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, LayoutIsNotContent, ::testing::ValuesIn(kReaders),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
+
+}  // namespace
