@@ -87,9 +87,11 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
 }
 
 const char* FindEpdOperand(const char* line, const char* opcode) {
-  // The opcode as a word followed by a blank or a tab, with one before it too.
+  // The opcode as a word followed by a blank or a tab, with one before it
+  // too; the operand begins after the whole run of them, so a bound on its
+  // length counts from its first character.
   for (const char* at = FindWordThenBlank(line, opcode); at; at = FindWordThenBlank(at + 1, opcode))
-    if (at > line && IsBlank(at[-1])) return at + std::strlen(opcode) + 1;
+    if (at > line && IsBlank(at[-1])) return SkipBlanks(at + std::strlen(opcode));
   return nullptr;
 }
 

@@ -35,7 +35,7 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
 
 // The operand of the first operation `opcode` that Parse_EPD does not
 // collect, such as the game result "gr": the text after the opcode and the
-// blank or tab behind it, where a blank or a tab stands before the opcode
+// blanks or tabs behind it, where a blank or a tab stands before the opcode
 // too; nullptr when the line has none.
 const char* FindEpdOperand(const char* line, const char* opcode);
 

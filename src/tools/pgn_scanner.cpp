@@ -292,7 +292,8 @@ struct Scan {
 i16 CommentScore(const char* comment, bool black_moved) {
   if (std::strstr(comment, "book")) return 0;
   if (const char* eval = FindWordThenBlank(comment, "eval")) {
-    const char* v = eval + 5;
+    // The number after the blanks and tabs behind the word, however many.
+    const char* v = SkipBlanks(eval + 4);
     const std::size_t n = std::strcspn(v, ",");
     if (n == 0) return kNoScore;
     char number[32];

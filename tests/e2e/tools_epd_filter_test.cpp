@@ -30,7 +30,7 @@ TEST(EpdFilter, DropsWhatItsRulesDropAndWritesTheQuietEnd) {
                             q + " ce -101; gr 1.0;\n" +                           // win with ce < -100
                             q + " ce 100; gr 0.0;\n" +                            // kept
                             q + " ce -250; gr 0.5;\n" +                           // kept
-                            q + " ce 120;\tgr\t1.0;\n" +                          // kept: tabs as blanks
+                            q + " ce 120;\tgr\t  \t              1.0;\n" +        // kept: a run of white space is one blank
                             q + " ce 10; gr 1.5;\n" +                             // result out of 0..1
                             q + " ce 10;\n" +                                     // no result
                             q + " bm e4; gr 1.0;\n" +                             // no evaluation

@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // space on both sides.
     if (const char* gr = FindEpdOperand(line.c_str(), "gr")) {
       const std::size_t at = static_cast<std::size_t>(gr - line.c_str());
-      FuzzCheck(at >= 4 && at <= line.size() && IsBlank(line[at - 4]) && line.compare(at - 3, 2, "gr") == 0 &&
-                    IsBlank(line[at - 1]),
+      std::size_t opcode_end = at;
+      while (opcode_end > 0 && IsBlank(line[opcode_end - 1])) --opcode_end;
+      FuzzCheck(at <= line.size() && !IsBlank(line[at]) && opcode_end < at && opcode_end >= 3 &&
+                    line.compare(opcode_end - 2, 2, "gr") == 0 && IsBlank(line[opcode_end - 3]),
                 "the result is not read behind a \"gr\" with white space on both sides");
       (void)EpdNumber(gr, 200);
     }

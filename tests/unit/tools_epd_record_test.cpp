@@ -93,7 +93,8 @@ TEST(ParseEpd, OverlongTextsAreCutToTheirBuffers) {
 }
 
 // An operation Parse_EPD does not collect ("gr", "c9") is found where a
-// blank or a tab stands on either side of its opcode, and nowhere else.
+// blank or a tab stands on either side of its opcode, and nowhere else; its
+// operand starts after the blanks and tabs that follow the opcode.
 TEST(FindEpdOperand, OpcodeBetweenBlanksOrTabs) {
   const struct {
     const char* line;
@@ -101,7 +102,9 @@ TEST(FindEpdOperand, OpcodeBetweenBlanksOrTabs) {
   } cases[] = {
       {"8/8/8/8/8/8/8/K6k w - - ce 10; gr 1.0;", "1.0;"},
       {"8/8/8/8/8/8/8/K6k w - - ce 10;\tgr\t0.5;", "0.5;"},
-      {"8/8/8/8/8/8/8/K6k w - - ce 10; gr\t 0.0;", " 0.0;"},
+      {"8/8/8/8/8/8/8/K6k w - - ce 10; gr\t 0.0;", "0.0;"},
+      // A long run: the operand starts after it (the readers bound its length).
+      {"8/8/8/8/8/8/8/K6k w - - ce 10; gr \t                  \t 0.5;", "0.5;"},
       {"8/8/8/8/8/8/8/K6k w - - ce 10;gr 1.0;", nullptr},   // no separator before it
       {"8/8/8/8/8/8/8/K6k w - - grade 1.0; ce 10;", nullptr},  // a longer word
       {"8/8/8/8/8/8/8/K6k w - - ce 10; gr", nullptr},        // nothing after it

@@ -33,6 +33,8 @@ TEST(PgnCommentScore, FormsTable) {
       {"eval 23, depth 12", false, 23},
       {"eval 23, depth 12", true, -23},
       {"eval\t23,\tdepth 12", true, -23},
+      {"eval \t                                  \t 23, depth 12", false, 23},  // a long run is one blank
+      {"eval  , nothing", false, kNoScore},
       {"evaluation eval 5", false, 5},  // "eval" as a word of its own
       {"eval -40", true, 40},
       {"eval , nothing", false, kNoScore},
