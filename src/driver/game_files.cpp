@@ -39,8 +39,8 @@ class MoveTextReader {
   bool Line(const char* line, bool ends_line) {
     // Blanks and tabs that indent a line are layout: an indented tag line
     // is a tag line.
-    if (comment_depth_ == 0 && *SkipBlanks(line) == '[') {
-      Tag(SkipBlanks(line));
+    if (const char* text = SkipBlanks(line); comment_depth_ == 0 && *text == '[') {
+      Tag(text);
       return true;
     }
     for (const char* p = line; *p; ++p) {

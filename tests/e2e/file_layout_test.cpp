@@ -194,12 +194,6 @@ std::string Variant(Format format, Layout layout, const std::string& text) {
 // engine there and returns what it gave (output files, and the lines that
 // report its work). ----
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 std::string Hex(const std::string& bytes) {
   static const char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -219,7 +213,7 @@ std::string Steady(const std::vector<std::string>& out, std::initializer_list<co
     for (const char* text : varying) steady = steady && line.find(text) == std::string::npos;
     if (steady) kept.push_back(line);
   }
-  return Joined(kept);
+  return JoinLines(kept);
 }
 
 std::string BookBuilder(const std::string& text) {
@@ -265,7 +259,7 @@ std::string Trainer(const std::string& text) {
   return std::string(run.done ? "done" : "not done") + ", exit " + std::to_string(run.exit_code) + ", " +
          std::to_string(passes.size()) + " passes, last " + (passes.empty() ? "" : passes.back()) + ", " +
          std::to_string(CountPrefix(run.lines, "avg err= 0.00000")) + " errors 0\n" +
-         Joined(WithPrefix(run.lines, "Illegal"));
+         JoinLines(WithPrefix(run.lines, "Illegal"));
 }
 
 // "get" of every id: the board each one sets.
@@ -287,7 +281,7 @@ std::string Load(const std::string& text) {
   std::string boards;
   for (int game = 1; game <= 5; ++game) {
     const auto lines = Console(*e, {"load games.pgn " + std::to_string(game)});
-    boards += std::to_string(game) + ": " + LastBoardEpd(lines) + "\n" + Joined(WithPrefix(lines, "can't parse"));
+    boards += std::to_string(game) + ": " + LastBoardEpd(lines) + "\n" + JoinLines(WithPrefix(lines, "can't parse"));
   }
   QuitConsole(*e);
   return boards;
@@ -306,7 +300,7 @@ std::string ConfigFile(const std::string& text) {
       lines.push_back(line);
   e->Send("quit");
   e->WaitExit(kReplyTimeout);
-  return Joined(lines);
+  return JoinLines(lines);
 }
 
 // What the console prints from its start (where "params.txt" is read) to
@@ -319,7 +313,7 @@ std::string ParamsFile(const std::string& text) {
   for (const std::string& line : Console(*e, {"sp"}, kStartTimeout))
     if (line.find("calibration") == std::string::npos) lines.push_back(line);
   QuitConsole(*e);
-  return Joined(lines);
+  return JoinLines(lines);
 }
 
 struct Reader {

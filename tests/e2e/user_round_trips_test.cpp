@@ -87,13 +87,6 @@ void SavedGamesLoadBack() {
   EXPECT_EQ(PgnGames(dir.Read("tmp.pgn")).size(), wanted.size());
 }
 
-// Output lines, one a line, for a failure message.
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 // A job given one of its own output files as its input: refused, and the
 // file (`output`, holding `text`) untouched.  The input may name the file,
 // a path to it, or a link to it (a name without '/' that is not the file's
@@ -111,7 +104,7 @@ void JobKeepsItsInput(const std::vector<std::string>& args, const std::string& i
   if (input != output && input.find('/') == std::string::npos) fs::create_symlink(output, dir.File(input));
   const JobOutcome out = RunJob(dir, args);
   EXPECT_EQ(out.exit_code, 1);
-  EXPECT_TRUE(HasLine(out.lines, input + " is also an output file of this job; nothing done")) << Joined(out.lines);
+  EXPECT_TRUE(HasLine(out.lines, input + " is also an output file of this job; nothing done")) << JoinLines(out.lines);
   EXPECT_EQ(dir.Read(output), text) << "the input was changed";
 }
 
@@ -149,8 +142,8 @@ void LogReplacesALinkToTheInput() {
   dir.Write("games.pgn", games);
   fs::create_symlink("games.pgn", dir.File("vrel.log"));
   const JobOutcome out = RunJob(dir, {"-log", "-scan_pgn2", "games.pgn"});
-  EXPECT_EQ(out.exit_code, 0) << Joined(out.lines);
-  EXPECT_EQ(CountPrefix(out.lines, "games= 2, "), 1) << Joined(out.lines);
+  EXPECT_EQ(out.exit_code, 0) << JoinLines(out.lines);
+  EXPECT_EQ(CountPrefix(out.lines, "games= 2, "), 1) << JoinLines(out.lines);
   EXPECT_EQ(dir.Read("games.pgn"), games);
   EXPECT_FALSE(fs::is_symlink(dir.File("vrel.log"))) << "the link was not replaced by the log";
 }
@@ -172,7 +165,7 @@ void ConfigNamedLikeTheLog(const std::vector<std::string>& args, const std::stri
   EngineProcess e(all, dir.Path());
   ASSERT_TRUE(e.Running());
   const auto lines = UciLines(e);
-  EXPECT_TRUE(HasLine(lines, "info string not logging: vrel.log is the configuration file")) << Joined(lines);
+  EXPECT_TRUE(HasLine(lines, "info string not logging: vrel.log is the configuration file")) << JoinLines(lines);
   EXPECT_EQ(OptionLine(lines, "Contempt"), "option name Contempt type spin default 7 min -150 max 150");
   EXPECT_EQ(OptionLine(lines, "Log"), "option name Log type check default false");
   e.Send("quit");
@@ -193,13 +186,13 @@ void BookNamedLikeTheLog() {
   EngineProcess e({"-hash", "1", "-log", "-book", "vrel.log"}, dir.Path());
   ASSERT_TRUE(e.Running());
   const auto start = UciLines(e);
-  EXPECT_TRUE(HasLine(start, "info string not logging: vrel.log is a book file")) << Joined(start);
+  EXPECT_TRUE(HasLine(start, "info string not logging: vrel.log is a book file")) << JoinLines(start);
   Exchange(e, {"setoption name OwnBook value true"});
   e.Send("position startpos");
   e.Send("go depth 1");
   const SearchResult r = AwaitBestMove(e, kReplyTimeout);
   EXPECT_EQ(r.move, "e2e4");
-  EXPECT_TRUE(HasLine(r.lines, "info string book move is e2e4")) << Joined(r.lines);
+  EXPECT_TRUE(HasLine(r.lines, "info string book move is e2e4")) << JoinLines(r.lines);
   e.Send("quit");
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
   EXPECT_EQ(dir.Read("vrel.log"), book) << "the book was changed";
@@ -212,7 +205,7 @@ void BookBuilderRenewsTheBookAnOptionNames() {
   dir.Write("games.pgn", std::string(kGame) + kGame + kGame);
   dir.Write(kBook, "old");
   const JobOutcome out = RunJob(dir, {"-book", kBook, "-mkbook", "games.pgn"});
-  EXPECT_EQ(out.exit_code, 0) << Joined(out.lines);
+  EXPECT_EQ(out.exit_code, 0) << JoinLines(out.lines);
   const std::string book = dir.Read(kBook);
   EXPECT_TRUE(book.size() >= 16 && book.size() % 16 == 0) << book.size() << " bytes";
 }
@@ -231,11 +224,11 @@ void ConsoleKeepsAnInputNamedLikeItsFile(const std::vector<std::string>& args, c
     e->Send("go 2");
     bool found = false;
     lines = e->ReadUntil("Hash fill=", kReplyTimeout, &found);
-    EXPECT_TRUE(found) << "no summary: " << Joined(lines);
+    EXPECT_TRUE(found) << "no summary: " << JoinLines(lines);
   } else {
     lines = Console(*e, {"e4", "save"});
   }
-  EXPECT_TRUE(HasLine(lines, said)) << Joined(lines);
+  EXPECT_TRUE(HasLine(lines, said)) << JoinLines(lines);
   EXPECT_EQ(LastBoardEpd(Console(*e, {"bd"})).empty(), false) << "the console did not go on";
   QuitConsole(*e);
   EXPECT_EQ(dir.Read(file), text) << file << " was changed";
@@ -282,10 +275,10 @@ void JobReadsTabsAsBlanks(const std::string& job, const std::string& output) {
     return lines;
   };
   const JobOutcome twin = RunJob(blank_dir, {job, "games.pgn"});
-  ASSERT_EQ(twin.exit_code, 0) << Joined(twin.lines);
+  ASSERT_EQ(twin.exit_code, 0) << JoinLines(twin.lines);
   const std::string want = blank_dir.Read(output);
   ASSERT_GE(want.size(), 16u) << "the games with blanks give nothing to compare";
-  ASSERT_EQ(closing(twin).size(), 1u) << Joined(twin.lines);
+  ASSERT_EQ(closing(twin).size(), 1u) << JoinLines(twin.lines);
   const JobOutcome out = RunJob(tab_dir, {job, "games.pgn"});
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(closing(out), closing(twin));
@@ -351,16 +344,16 @@ void BookOverWhatStays(OldBook old) {
   ASSERT_EQ(::lstat(book.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the old book was replaced, not written over";
   if (old != OldBook::kLargerBook) {
-    EXPECT_EQ(exit_code, 1) << Joined(lines);
-    EXPECT_TRUE(HasLine(lines, "cannot write tmp_book.bin: not a regular file")) << Joined(lines);
+    EXPECT_EQ(exit_code, 1) << JoinLines(lines);
+    EXPECT_TRUE(HasLine(lines, "cannot write tmp_book.bin: not a regular file")) << JoinLines(lines);
     EXPECT_FALSE(HasLine(lines, "done"));
     EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
     return;
   }
-  EXPECT_EQ(exit_code, 0) << Joined(lines);
+  EXPECT_EQ(exit_code, 0) << JoinLines(lines);
   EXPECT_TRUE(HasLine(lines, "done"));
   const JobOutcome built = RunJob(fresh, {"-mkbook", "games.pgn"});
-  ASSERT_EQ(built.exit_code, 0) << Joined(built.lines);
+  ASSERT_EQ(built.exit_code, 0) << JoinLines(built.lines);
   const std::string want = fresh.Read(kBook);
   ASSERT_TRUE(!want.empty() && want.size() < stale.size()) << want.size() << " bytes";
   EXPECT_EQ(dir.Read(kBook), want) << "the written-over book is not the new book alone";
@@ -435,11 +428,11 @@ void AnalysedAsTheTwin(const std::string& spaced, int n) {
   twin_dir.Write("suite.epd", SingleBlanks(spaced));
   const std::string all = std::to_string(n) + " / " + std::to_string(n) + " correct best moves";
   const JobOutcome twin = RunJob(twin_dir, {"-d", "4", "-anepd", "suite.epd"});
-  ASSERT_TRUE(HasLine(twin.lines, all)) << Joined(twin.lines);
+  ASSERT_TRUE(HasLine(twin.lines, all)) << JoinLines(twin.lines);
   const JobOutcome out = RunJob(spaced_dir, {"-d", "4", "-anepd", "suite.epd"});
   EXPECT_EQ(out.exit_code, 0);
   EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD"), 0);
-  EXPECT_TRUE(HasLine(out.lines, all)) << Joined(out.lines);
+  EXPECT_TRUE(HasLine(out.lines, all)) << JoinLines(out.lines);
   EXPECT_EQ(WithPrefix(out.lines, "score= "), WithPrefix(twin.lines, "score= "));
   EXPECT_EQ(spaced_dir.Read("analysis.epd"), twin_dir.Read("analysis.epd"));
 }

@@ -37,6 +37,8 @@ void WriteFileText(const std::string& path, const std::string& text);
 
 // The lines of a text, without their line feeds.
 std::vector<std::string> SplitLines(const std::string& text);
+// The lines, each followed by a line feed (SplitLines undone).
+std::string JoinLines(const std::vector<std::string>& lines);
 // true when `line` is one of `lines`.
 bool HasLine(const std::vector<std::string>& lines, const std::string& line);
 // How many of `lines` start with `prefix`.
