@@ -169,9 +169,12 @@ int SetPosition(Position* pos, const char* text) {
   *pos = p;
   ResetHistory(pos->owner);
 
+  // The line names the position whose rights were dropped, as it names a
+  // position refused as unplayable: the whole text, not what follows its
+  // en-passant field.
   if (p.castle != requested) {
     char line[256];
-    std::snprintf(line, 255, "Illegal EPD - %s", s);
+    std::snprintf(line, 255, "Illegal EPD - %s", text);
     ShowMessage(line);
     return -1;
   }

@@ -18,6 +18,7 @@
 #include "driver/text.h"
 #include "platform/platform.h"
 #include "search/records.h"
+#include "tools/pgn_lines.h"
 #include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
@@ -88,14 +89,6 @@ class NodeTable {
   int nodes_ = 0;
 };
 
-// Reads one line of any length without its line end (a CR before the line
-// feed included); false at the end of the file or on a read error.
-bool ReadLine(std::FILE* file, std::string* line) {
-  if (!ReadWholeLine(file, *line)) return false;
-  if (line->back() == '\n') line->pop_back();
-  return !std::ferror(file);
-}
-
 // Splits a movetext line: blanks and tabs separate tokens (PGN counts a tab
 // as white space), each bracket is a token of its own, and other bytes
 // outside 32..127 are left out of the token text.
@@ -138,15 +131,19 @@ class GameReader {
   explicit GameReader(NodeTable* table) : table_(table) {}
   int Games() const { return games_; }
 
-  // False when the table ran out of memory.
-  bool Line(const std::string& line) {
-    if (line.find("[Result") != std::string::npos) {
-      StartGame(line);
+  // One logical line of the file (pgn_lines.h); false when the table ran
+  // out of memory.
+  bool Line(const PgnLine& pgn_line) {
+    const std::string& line = pgn_line.text;
+    // A tag line that holds "[Result" starts a game; the other tag lines
+    // are passed over.
+    if (pgn_line.tag) {
+      if (line.find("[Result") != std::string::npos) StartGame(line);
       return true;
     }
     if (games_ == 0) return true;  // nothing before the first game counts
-    // Tag pairs and comment lines, indented or not: white space at the
-    // start of a line is layout.
+    // Comment lines, indented or not, and "[%...]" command lines: white
+    // space at the start of a line is layout.
     const char first = *SkipBlanks(line.c_str());
     if (braces_ == 0 && (first == ';' || first == '[')) return true;
     if (result_ == PgnResult::kNone || plies_ >= kBookPlies) return true;
@@ -265,8 +262,9 @@ int PG_CreateBook() {
     return 1;
   }
   GameReader reader(&table);
-  std::string line;
-  while (ReadLine(in.get(), &line)) {
+  PgnLineReader lines(in.get());
+  PgnLine line;
+  while (lines.Next(line)) {
     if (!reader.Line(line)) {
       ShowMessage("not enough memory to build the book");
       return 1;

@@ -13,9 +13,11 @@
 // for positions whose best score exceeds 60000 so that every weight fits in
 // 16 bits.
 //
-// Layout is no content: tokens are split at any run of blanks and tabs, a
-// CR before the line feed is dropped with it, and a tag or comment line is
-// told by its first character after the white space that may indent it.
+// Layout is no content: the file is read as the lines of pgn_lines.h (tag
+// pairs in any layout, a line inside a brace comment is comment text, a
+// byte-order mark and CRLF line ends are layout), tokens are split at any
+// run of blanks and tabs, and a ';' comment line is told by its first
+// character after the white space that may indent it.
 #pragma once
 
 #include "board/types.h"

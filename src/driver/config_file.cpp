@@ -85,7 +85,12 @@ int LoadConfigFile() {
   // A longer line is cut and its rest dropped: the tail of a long comment
   // must not pass for an option line of its own.
   char line[255];
-  while (ReadBoundedLine(file.get(), line, sizeof line)) ApplyConfigLine(line);
+  for (bool first = true; ReadBoundedLine(file.get(), line, sizeof line); first = false) {
+    // A file saved with a byte-order mark: the mark is no part of the
+    // first option's name.
+    if (first) DropByteOrderMark(line);
+    ApplyConfigLine(line);
+  }
   --nesting;
 
   file.reset();

@@ -15,16 +15,17 @@
 #include "search/records.h"
 #include "search/transposition.h"
 #include "tools/epd_record.h"
+#include "tools/pgn_lines.h"
 #include "tools/tool_files.h"
 
 namespace {
 
-constexpr int kPgnLineSize = 1023;  // a line of at most 1022 characters
-constexpr int kMoveWordSize = 33;   // at most 32 characters of a word are read
+constexpr int kWordSize = 1023;    // characters of a word collected (its first 1022)
+constexpr int kFenSize = 1023;     // characters of a FEN tag's value kept (1022)
+constexpr int kMoveWordSize = 33;  // at most 32 characters of a word are read
 constexpr int kMaxGameNumber = 1000;
 constexpr int kMovesPerSavedLine = 11;
 constexpr char kFenTag[] = "[FEN";
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr char kTestFile[] = "test.epd";
 constexpr int kKeySize = 80;      // 79 characters and a terminator
 constexpr int kRecordSize = 255;  // a line of at most 254 characters
@@ -32,17 +33,18 @@ constexpr int kRecordSize = 255;  // a line of at most 254 characters
 // Reads the move text of the selected game, word by word.
 class MoveTextReader {
  public:
-  // Feeds one line, or one piece of a line longer than the read buffer
-  // (`ends_line` false: the next piece continues it, and a word cut at the
-  // piece's end goes on there); false once a move could not be read or made
-  // (the reading ends there).
-  bool Line(const char* line, bool ends_line) {
-    // Blanks and tabs that indent a line are layout: an indented tag line
-    // is a tag line.
-    if (const char* text = SkipBlanks(line); comment_depth_ == 0 && *text == '[') {
-      Tag(text);
+  // Feeds one logical line (pgn_lines.h): a tag line, or a movetext line
+  // whose end ends its last word; false once a move could not be read or
+  // made (the reading ends there).
+  bool Line(const PgnLine& pgn_line) {
+    if (pgn_line.tag) {
+      Tag(pgn_line.text.c_str());
       return true;
     }
+    const char* line = pgn_line.text.c_str();
+    // A "[%...]" command line outside a comment is passed over as a tag
+    // line would be; blanks and tabs that indent it are layout.
+    if (comment_depth_ == 0 && *SkipBlanks(line) == '[') return true;
     for (const char* p = line; *p; ++p) {
       const char c = *p;
       if (c == '{') {
@@ -58,7 +60,7 @@ class MoveTextReader {
       }
     }
     // A line that ends outside every comment ends its last word too.
-    return comment_depth_ > 0 || !ends_line || EndWord();
+    return comment_depth_ > 0 || EndWord();
   }
 
  private:
@@ -69,7 +71,7 @@ class MoveTextReader {
     if (moves_made_ > 0 || std::strncmp(line, kFenTag, n) != 0 || !IsBlank(line[n])) return;
     const char* quote = SkipBlanks(line + n);
     if (*quote != '"') return;
-    char fen[kPgnLineSize];
+    char fen[kFenSize];
     CopyTruncated(fen, quote + 1);
     fen[std::strcspn(fen, "\"")] = '\0';
     SetPosition(&CTD->pos, fen);
@@ -97,23 +99,12 @@ class MoveTextReader {
   }
 
   int comment_depth_ = 0;
-  char word_[kPgnLineSize] = {};
+  char word_[kWordSize] = {};
   std::size_t word_len_ = 0;
   int moves_made_ = 0;
 };
 
 // Replays the selected game of an open PGN file on the game position.
-// Whether the text just read ends its line: it holds the line feed, or the
-// file ends after it.  Otherwise the line was longer than the read buffer and
-// the next read continues it.
-bool EndsLine(const char* text, std::FILE* file) {
-  if (std::strchr(text, '\n')) return true;
-  const int next = std::getc(file);
-  if (next == EOF) return true;
-  std::ungetc(next, file);
-  return false;
-}
-
 void ReplayGame(std::FILE* file, const char* selector) {
   const char* text = nullptr;
   long wanted = 1;
@@ -127,20 +118,16 @@ void ReplayGame(std::FILE* file, const char* selector) {
 
   MoveTextReader reader;
   long games = 0;
-  char buffer[kPgnLineSize];
-  bool first_line = true;
-  while (std::fgets(buffer, sizeof buffer, file)) {
-    // A file may start with the UTF-8 byte-order mark; its first tag follows.
-    const char* line = buffer;
-    if (first_line && std::strncmp(line, kUtf8Bom, sizeof kUtf8Bom - 1) == 0) line += sizeof kUtf8Bom - 1;
-    first_line = false;
-    if (FindWordThenBlank(line, "[Event")) ++games;
+  PgnLineReader lines(file);
+  PgnLine line;
+  while (lines.Next(line)) {
+    if (line.tag && FindWordThenBlank(line.text.c_str(), "[Event")) ++games;
     if (wanted < 0) {
-      if (!std::strstr(line, text)) continue;
+      if (line.text.find(text) == std::string::npos) continue;
       wanted = games;
     }
     if (games != wanted) continue;
-    if (!reader.Line(line, EndsLine(line, file))) break;
+    if (!reader.Line(line)) break;
   }
 }
 
@@ -159,7 +146,8 @@ void FindTestRecord(const char* id, char* record) {
   char text[kRecordSize];
   // A longer record is cut and the rest of its line dropped, so a key in
   // that rest cannot select it.
-  while (ReadBoundedLine(file.get(), text, sizeof text)) {
+  for (bool first = true; ReadBoundedLine(file.get(), text, sizeof text); first = false) {
+    if (first) DropByteOrderMark(text);
     if (IsSkippedEpdLine(text, ";")) continue;
     if (!FindWordThenText(text, "id", quoted)) continue;
     text[std::strcspn(text, "\n")] = '\0';

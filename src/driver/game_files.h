@@ -2,13 +2,15 @@
 // game position, "save" appends the game played so far to "tmp.pgn", and
 // "get" sets a test position from "test.epd".
 //
-// The reader is deliberately small: tag lines (indented or not) are skipped
-// (except the FEN tag, which sets the start position), brace comments are
-// left out even across lines, and every other word is read from its first
-// letter on and matched against the legal moves (without a mate sign or '!'
-// and '?' annotations), so move numbers, results and glyphs standing alone
-// fall away without a grammar.  Words are split at any run of blanks, tabs
-// and line ends (a CRLF one included).  Variations and ';' comments are not
+// The reader is deliberately small: it reads the file as the lines of
+// pgn_lines.h (tag pairs in any layout and of any length, a line inside a
+// brace comment is comment text), tag lines are skipped (except the FEN
+// tag, which sets the start position), brace comments are left out even
+// across lines, and every other word is read from its first letter on and
+// matched against the legal moves (without a mate sign or '!' and '?'
+// annotations), so move numbers, results and glyphs standing alone fall
+// away without a grammar.  Words are split at any run of blanks, tabs and
+// line ends (a CRLF one included).  Variations and ';' comments are not
 // understood.  The writer produces the same plain form: an Event tag, SetUp
 // and FEN tags when the game did not start from the standard position, and
 // the moves in short algebraic form.  Nothing is saved into a file the run

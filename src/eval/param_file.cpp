@@ -39,8 +39,9 @@ bool ReadNumber(const char* s, const char* end, int* value) {
 
 // Applies one line: field 2 is the name, fields 3 and 4 the values; a field
 // of layout alone (the blank between a quote and a comma, say) is no field,
-// and a line with fewer than four fields is ignored.  The name is taken as
-// it stands between its quotes.  A value field without a number sets
+// and a line with fewer than four fields is ignored.  A name in quotes is
+// taken as it stands between them; one without quotes loses the layout
+// around it, as a value does.  A value field without a number sets
 // nothing: the line's "error" line says so.
 void ApplyLine(const char* line) {
   const char* start[4];
@@ -59,6 +60,11 @@ void ApplyLine(const char* line) {
   }
   if (n < 4) return;
 
+  // Quoted: a quote right before the field and right after it.
+  if (start[1][-1] != '"' || *stop[1] != '"') {
+    while (IsLayout(*start[1])) ++start[1];
+    while (IsLayout(stop[1][-1])) --stop[1];
+  }
   char name[kNameRoom + 1];
   size_t len = static_cast<size_t>(stop[1] - start[1]);
   if (len > kNameRoom) len = kNameRoom;

@@ -5,7 +5,9 @@
 // confirming the position (a mismatch prints an "error" line and loading goes
 // on).  The reader splits a line at the characters ( ) , " and the line feed;
 // blanks, tabs and a CR around them are layout (a field of layout alone is
-// no field), so fset ( "mtl_pawn" , 90 , 95 ) ; reads as the plain line does.
+// no field), so fset ( "mtl_pawn" , 90 , 95 ) ; and fset( mtl_pawn , 90 ,
+// 95 ); read as the plain line does; a blank inside the quotes is part of
+// the name.
 // A value field without a number sets nothing and prints the "error" line;
 // lines with fewer than four fields are skipped, names and lines are copied
 // with bounds, numbers saturate instead of overflowing and are kept within

@@ -159,7 +159,8 @@ int Analyze_EPD_File() {
   Totals t;
   char line[kLineRoom];
   char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce[kEpdCe], c0[kEpdC0];
-  while (ReadBoundedLine(in.get(), line, sizeof line)) {
+  for (bool first = true; ReadBoundedLine(in.get(), line, sizeof line); first = false) {
+    if (first) DropByteOrderMark(line);
     if (IsSkippedEpdLine(line, "#;") || std::strlen(line) < 10) continue;
     Parse_EPD(line, fen, bm, am, id, ce, c0);
     // A record the board refuses or had to change (castling rights dropped)

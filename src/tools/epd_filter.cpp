@@ -1,6 +1,5 @@
 #include "tools/epd_filter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +31,13 @@ bool Plausible(int ce, float gr) {
   return true;
 }
 
+// A record whose "ce" or "gr" operation holds no number gives no value,
+// not 0: it is passed over as a record without that operation is, and
+// named on one line.
+void SayNoNumber(int line_number, const char* path, const char* opcode) {
+  ShowMessageF("passed over line %d of %s: its \"%s\" holds no number", line_number, path, opcode);
+}
+
 }  // namespace
 
 int Process_EPD_File(const char* path) {
@@ -52,11 +58,15 @@ int Process_EPD_File(const char* path) {
   char line[kLineRoom];
   char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce_text[kEpdCe], c0[kEpdC0];
   while (!quit && ReadBoundedLine(in.get(), line, sizeof line)) {
-    ++line_number;
+    if (++line_number == 1) DropByteOrderMark(line);
     if (IsSkippedEpdLine(line, "#;")) continue;
     Parse_EPD(line, fen, bm, am, id, ce_text, c0);
-    if (!ce_text[0]) continue;
-    int ce = static_cast<int>(std::clamp(std::strtol(ce_text, nullptr, 10), -100000L, 100000L));
+    long ce_value = 0;
+    if (!EpdInteger(ce_text, &ce_value)) {
+      if (ce_text[0] || HasEpdOperation(line, "ce")) SayNoNumber(line_number, path, "ce");
+      continue;
+    }
+    int ce = static_cast<int>(ce_value);
 
     const char* gr_at = FindEpdOperand(line, "gr");
     // A record the board cannot take as written ends the job, also when it
@@ -68,7 +78,12 @@ int Process_EPD_File(const char* path) {
     }
     if (!gr_at) continue;
     // The game result of the first "gr", read from at most 15 characters.
-    float gr = static_cast<float>(EpdNumber(gr_at, 15));
+    double gr_value = 0;
+    if (!EpdNumber(gr_at, 15, &gr_value)) {
+      SayNoNumber(line_number, path, "gr");
+      continue;
+    }
+    float gr = static_cast<float>(gr_value);
     if (!Plausible(ce, gr)) continue;
 
     ++searched;

@@ -14,11 +14,9 @@ constexpr std::size_t kOperandRoom = 255;  // characters of an operand collected
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-}  // namespace
-
-int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0) {
-  fen[0] = bm[0] = am[0] = id[0] = ce[0] = c0[0] = '\0';
-
+// Copies the FEN of `line` into fen (kEpdFen bytes) and returns where its
+// operations begin.
+const char* ReadEpdFen(const char* line, char* fen) {
   // The FEN: its first four fields (the whole line, without its line end,
   // when it has fewer), however many blanks or tabs separate them, written
   // with one blank between fields as the board reader and the job outputs
@@ -42,15 +40,13 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
 
   // The FEN move counters, when present, are passed over.
   while (IsBlank(*p) || (*p >= '0' && *p <= '9')) ++p;
+  return p;
+}
 
-  struct Field {
-    const char* opcode;
-    char* out;
-    std::size_t size;
-  };
-  const Field fields[] = {{"bm", bm, kEpdBm}, {"am", am, kEpdAm}, {"id", id, kEpdId},
-                          {"ce", ce, kEpdCe}, {"c0", c0, kEpdC0}};
-
+// Calls f(opcode, opcode length, operand, operand length) for every
+// operation from `p` on that ends with its ';'.
+template <typename F>
+void ForEachOperation(const char* p, F f) {
   // Blanks and tabs alike separate operations, and an opcode from its
   // operand; the operand's own text is kept as it stands.
   for (;;) {
@@ -66,24 +62,48 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
 
     const char* opcode_end = p;
     while (opcode_end < end && !IsBlank(*opcode_end)) ++opcode_end;
-    const std::size_t opcode_len = static_cast<std::size_t>(opcode_end - p);
-
     const char* operand = opcode_end;
     const char* operand_end = end;
     while (operand < operand_end && IsBlank(*operand)) ++operand;
     while (operand_end > operand && IsBlank(operand_end[-1])) --operand_end;
-    std::size_t operand_len = static_cast<std::size_t>(operand_end - operand);
-    if (operand_len > kOperandRoom) operand_len = kOperandRoom;
-
-    if (opcode_len <= kOpcodeRoom) {
-      for (const Field& f : fields) {
-        if (std::strlen(f.opcode) == opcode_len && std::memcmp(f.opcode, p, opcode_len) == 0)
-          CopySpan(f.out, f.size, operand, operand_len);
-      }
-    }
+    f(p, static_cast<std::size_t>(opcode_end - p), operand, static_cast<std::size_t>(operand_end - operand));
     p = end + 1;
   }
+}
+
+bool IsOpcode(const char* opcode, std::size_t length, const char* name) {
+  return length <= kOpcodeRoom && std::strlen(name) == length && std::memcmp(name, opcode, length) == 0;
+}
+
+}  // namespace
+
+int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0) {
+  fen[0] = bm[0] = am[0] = id[0] = ce[0] = c0[0] = '\0';
+  const char* p = ReadEpdFen(line, fen);
+
+  struct Field {
+    const char* opcode;
+    char* out;
+    std::size_t size;
+  };
+  const Field fields[] = {{"bm", bm, kEpdBm}, {"am", am, kEpdAm}, {"id", id, kEpdId},
+                          {"ce", ce, kEpdCe}, {"c0", c0, kEpdC0}};
+
+  ForEachOperation(p, [&](const char* opcode, std::size_t opcode_len, const char* operand, std::size_t operand_len) {
+    if (operand_len > kOperandRoom) operand_len = kOperandRoom;
+    for (const Field& f : fields)
+      if (IsOpcode(opcode, opcode_len, f.opcode)) CopySpan(f.out, f.size, operand, operand_len);
+  });
   return 1;
+}
+
+bool HasEpdOperation(const char* line, const char* opcode) {
+  char fen[kEpdFen];
+  bool found = false;
+  ForEachOperation(ReadEpdFen(line, fen), [&](const char* op, std::size_t op_len, const char*, std::size_t) {
+    found = found || IsOpcode(op, op_len, opcode);
+  });
+  return found;
 }
 
 const char* FindEpdOperand(const char* line, const char* opcode) {
@@ -95,8 +115,21 @@ const char* FindEpdOperand(const char* line, const char* opcode) {
   return nullptr;
 }
 
-double EpdNumber(const char* text, std::size_t most) {
+bool EpdNumber(const char* text, std::size_t most, double* value) {
   char number[256];
   CopySpan(number, std::min(most + 1, sizeof number), text, std::strcspn(text, ";"));
-  return std::strtod(number, nullptr);
+  char* end = nullptr;
+  const double v = std::strtod(number, &end);
+  // A decimal number has a digit ("nan" and "inf" are none).
+  if (std::find_if(number, end, [](char c) { return c >= '0' && c <= '9'; }) == end) return false;
+  *value = v;
+  return true;
+}
+
+bool EpdInteger(const char* operand, long* value) {
+  char* end = nullptr;
+  const long v = std::strtol(operand, &end, 10);
+  if (end == operand) return false;
+  *value = std::clamp(v, -100000L, 100000L);
+  return true;
 }

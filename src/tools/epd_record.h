@@ -11,9 +11,10 @@
 // sense of leaves the outputs empty, and the caller decides what an empty
 // field means.  An operation without its closing ';' is not read, since its
 // operand could be cut short.  The line readers (tool_files.h) hand over a
-// CRLF line end as a plain line feed; tabs that indent a record are layout,
+// CRLF line end as a plain line feed, and each reader drops a byte-order
+// mark from its file's first line; tabs that indent a record are layout,
 // while a blank in first place keeps its old meaning in the suites: skip
-// this line.
+// this line.  An empty line, or one of blanks and tabs alone, is no record.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,11 @@ inline constexpr int kEpdC0 = 256;
 // "id", "ce" and "c0" (each cut to its buffer); returns 1.
 int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0);
 
+// Whether Parse_EPD reads an operation `opcode` in `line`, also one with
+// an empty operand ("ce ;"), which leaves its field as empty as no
+// operation does.
+bool HasEpdOperation(const char* line, const char* opcode);
+
 // The operand of the first operation `opcode` that Parse_EPD does not
 // collect, such as the game result "gr": the text after the opcode and the
 // blanks or tabs behind it, where a blank or a tab stands before the opcode
@@ -40,15 +46,24 @@ int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* c
 const char* FindEpdOperand(const char* line, const char* opcode);
 
 // The decimal number at `text` as strtod reads it, from at most `most`
-// characters (255 at the most) before the first ';'.  Operands found by
-// FindEpdOperand are read this way straight from the line.
-double EpdNumber(const char* text, std::size_t most);
+// characters (255 at the most) before the first ';', into *value.  false,
+// with *value untouched, when those characters begin with no decimal
+// number ("gr draw;", "gr ;", "gr nan;"): such an operand gives no value,
+// not 0.  Operands found by FindEpdOperand are read this way straight from
+// the line.
+bool EpdNumber(const char* text, std::size_t most, double* value);
+
+// The integer at the start of an operand Parse_EPD collected (a "ce"
+// field), as strtol reads it and kept within +-100000, into *value; false,
+// with *value untouched, when the operand holds no number ("ce x;").
+bool EpdInteger(const char* operand, long* value);
 
 // Whether an EPD reader passes over `line`: the suites mark a line to skip
 // with a blank as its first character; a line that starts, after the tabs
-// that indent it, with one of `comment_marks` is a comment.
+// that indent it, with one of `comment_marks` is a comment; an empty line,
+// or one of blanks and tabs alone, is no record.
 inline bool IsSkippedEpdLine(const char* line, const char* comment_marks) {
   if (line[0] == ' ') return true;
   const char first = *SkipBlanks(line);
-  return first != '\0' && std::strchr(comment_marks, first) != nullptr;
+  return first == '\0' || first == '\n' || std::strchr(comment_marks, first) != nullptr;
 }

@@ -15,6 +15,7 @@
 #include "driver/text.h"
 #include "platform/bitops.h"
 #include "search/records.h"
+#include "tools/pgn_lines.h"
 #include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
@@ -28,17 +29,22 @@ i16 ClampScore(long long v) { return static_cast<i16>(std::clamp<long long>(v, -
 // Pawns written as a decimal ("+0.35", "-12", "1.239") in centipawns,
 // truncated toward zero.  The digits are read exactly, so 0.29 gives 29
 // (a binary floating-point product would give 28.999... and truncate to 28).
-long long Centipawns(const char* s) {
+// A word without a digit ("n/a", "/12") is no score, not 0.
+std::optional<long long> Centipawns(const char* s) {
   while (IsBlank(*s)) ++s;
   bool negative = false;
   if (*s == '+' || *s == '-') negative = *s++ == '-';
+  const char* digits = s;
   long long v = 0;
   for (; *s >= '0' && *s <= '9'; ++s) v = std::min(v * 10 + (*s - '0'), 1000000LL);
   v *= 100;
+  bool fraction = false;
   if (*s == '.') {
     ++s;
+    fraction = *s >= '0' && *s <= '9';
     for (int scale = 10; scale > 0 && *s >= '0' && *s <= '9'; scale /= 10, ++s) v += (*s - '0') * scale;
   }
+  if (s == digits || (!fraction && *digits == '.')) return std::nullopt;
   return negative ? -v : v;
 }
 
@@ -159,35 +165,6 @@ int WriteRookEndings(OutputFile& out, const PgnMove* moves, int count, int resul
   return written;
 }
 
-// A tag line as the listing copies it: the white space that indents it, or
-// ends it, is layout and goes; outside the quoted value a run of blanks and
-// tabs is one blank.  A tag line written plainly ("[Event \"x\"]") is copied
-// as it stands.
-std::string TagLineText(const std::string& line) {
-  std::string text;
-  bool quoted = false;
-  const char* c = SkipBlanks(line.c_str());
-  while (*c && *c != '\n') {
-    if (!quoted && IsBlank(*c)) {
-      c = SkipBlanks(c);
-      if (*c && *c != '\n') text += ' ';
-      continue;
-    }
-    if (*c == '"') quoted = !quoted;
-    // A quote escaped inside the value ends nothing.
-    if (quoted && *c == '\\' && c[1] && c[1] != '\n') text += *c++;
-    text += *c++;
-  }
-  return *c == '\n' ? text + '\n' : text;
-}
-
-// Whether a line is a tag line: '[' first, after the white space that
-// may indent it, and no '%' right after it ("[%" lines are move text).
-bool IsTagLine(const std::string& line) {
-  const char* first = SkipBlanks(line.c_str());
-  return first[0] == '[' && first[1] != '%';
-}
-
 // The stream state of a scan: the current game's moves, the comment being
 // gathered, and the counters.
 struct Scan {
@@ -222,7 +199,7 @@ struct Scan {
   void TagLine(const std::string& line) {
     FlushGame();
     if (mode == 1) {
-      main_out->Print("%s", TagLineText(line).c_str());
+      main_out->Print("%s\n", line.c_str());
       if (FindWordThenBlank(line.c_str(), "Round")) main_out->Print("[Tag \"game_%d\"]\n", games);
     }
     // A tag's name is followed by a blank or a tab.
@@ -255,11 +232,12 @@ struct Scan {
     }
   }
 
+  // One movetext line; its end separates tokens and is a blank in a comment.
   void MoveText(const std::string& line) {
     const char* s = line.c_str();
     const char* end = s + line.size();
-    while (s < end) {
-      const char c = *s;
+    while (s <= end) {
+      const char c = s < end ? *s : '\n';
       if (c == '{') {
         ++depth;
       } else if (c == '}') {
@@ -298,7 +276,11 @@ i16 CommentScore(const char* comment, bool black_moved) {
     if (n == 0) return kNoScore;
     char number[32];
     CopySpan(number, sizeof number, v, n);
-    const long long x = std::clamp<long long>(std::strtoll(number, nullptr, 10), -100000, 100000);
+    // A text without digits ("eval draw,") is no score, not 0.
+    char* end = nullptr;
+    const long long read = std::strtoll(number, &end, 10);
+    if (end == number) return kNoScore;
+    const long long x = std::clamp<long long>(read, -100000, 100000);
     return ClampScore(black_moved ? -x : x);
   }
   if (const char* slash = std::strchr(comment, '/')) {
@@ -307,7 +289,8 @@ i16 CommentScore(const char* comment, bool black_moved) {
     const std::string word(w, slash);
     if (word.find("-M") != std::string::npos) return -9000;
     if (word.find("+M") != std::string::npos) return 9000;
-    return ClampScore(Centipawns(word.c_str()));
+    const std::optional<long long> pawns = Centipawns(word.c_str());
+    return pawns ? ClampScore(*pawns) : kNoScore;
   }
   return kNoScore;
 }
@@ -359,16 +342,13 @@ int Scan_PGN_File(const char* path, int mode) {
 
   // A write that failed ends the scan: what follows could not be kept.
   auto writing = [&] { return static_cast<bool>(main_out) && (!second_out || static_cast<bool>(*second_out)); };
-  std::string line;
-  bool first = true;
-  while (writing() && ReadWholeLine(in.get(), line)) {
-    // A UTF-8 byte-order mark before the first tag is not part of it.
-    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    first = false;
-    if (IsTagLine(line))
-      scan->TagLine(line);
+  PgnLineReader lines(in.get());
+  PgnLine line;
+  while (writing() && lines.Next(line)) {
+    if (line.tag)
+      scan->TagLine(line.text);
     else if (!scan->skip)
-      scan->MoveText(line);
+      scan->MoveText(line.text);
   }
   if (writing()) {
     scan->FlushGame();

@@ -13,14 +13,16 @@
 //      score leaves +-500;
 //   4  "tmp.epd": rook-and-pawn against rook positions with move, score and
 //      the result as a "tune" value.
-// The scanner is a character stream machine (brace depth, move tokens,
-// comment text), so moves and comments may be split over lines freely; a
-// tab or a run of white space is a blank, between tokens and inside
-// comments, a CR before the line feed is part of the line end, and white
-// space that indents a line is layout (an indented tag line is a tag line;
-// the listing copies it without its layout).  A
-// game is replayed only as far as its moves are readable: the first move
-// text that names no legal move ends it.  Games whose tags say
+// The scanner reads the file as the lines of pgn_lines.h (tag pairs in any
+// layout, which the listing copies written plainly; a line inside a brace
+// comment is comment text whatever it begins with; a byte-order mark and
+// CRLF line ends are layout) and runs the movetext through a character
+// stream machine (brace depth, move tokens, comment text), so moves and
+// comments may be split over lines freely; a tab or a run of white space
+// is a blank, between tokens and inside comments.  A game is replayed only
+// as far as its moves are readable: the first move text that names no
+// legal move ends it.  A score comment without a number ("{eval draw}",
+// "{n/a}") is a comment without a score, not 0.  Games whose tags say
 // "unterminated", "time forfeit" or "abandoned" are skipped.
 #pragma once
 

@@ -109,6 +109,11 @@ bool ReadBoundedLine(std::FILE* f, char* buf, int size) {
   return any;
 }
 
+void DropByteOrderMark(char* line) {
+  constexpr std::size_t n = sizeof kUtf8ByteOrderMark - 1;
+  if (std::strncmp(line, kUtf8ByteOrderMark, n) == 0) std::memmove(line, line + n, std::strlen(line + n) + 1);
+}
+
 void EchoLine(const char* line) {
   std::fputs(line, stdout);
   if (!std::strchr(line, '\n')) std::fputc('\n', stdout);

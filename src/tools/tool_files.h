@@ -95,6 +95,14 @@ void ReportFileFailure(const char* what, const char* path, int error = errno);
 // end and give the line with its line feed alone, so no reader sees a CR
 // at the end of a record's last word.
 
+// The UTF-8 byte-order mark that Windows editors often write at the start
+// of a text file: layout, no part of the file's first line.
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Drops the byte-order mark from the start of `line`, a file's first line,
+// when the line begins with it.
+void DropByteOrderMark(char* line);
+
 // Reads the next line into buf (`size` bytes): at most size - 1 characters,
 // its line feed included when it fits; the rest of a longer line is read and
 // dropped.  false at the end of the file.

@@ -29,10 +29,11 @@ constexpr double kNoResult = -9.0;
 
 // The game result for the side to move `stm`: the operand of "gr" (already
 // the side to move's), or of "c9" as a PGN result from White's view;
-// kNoResult when the line gives none.
-double ReadResult(const char* line, int stm) {
+// kNoResult when the line gives none.  false when the "gr" operand holds
+// no number: the record gives no value and is passed over.
+bool ReadResult(const char* line, int stm, double* result) {
   double r = kNoResult;
-  if (const char* gr = FindEpdOperand(line, "gr")) r = EpdNumber(gr, 200);
+  if (const char* gr = FindEpdOperand(line, "gr"); gr && !EpdNumber(gr, 200, &r)) return false;
   if (const char* c9 = FindEpdOperand(line, "c9")) {
     const PgnResult result = FindPgnResult(c9);
     if (result != PgnResult::kNone) {
@@ -40,7 +41,8 @@ double ReadResult(const char* line, int stm) {
       r = stm == kBlack ? 1.0 - white : white;
     }
   }
-  return r;
+  *result = r;
+  return true;
 }
 
 // false (said on one line) when the file cannot be written.
@@ -97,8 +99,12 @@ void Train(const char* path, int mode, int maximum, double lr) {
   double best_rate = 1.0;
   char line[kLineRoom];
   char fen[kEpdFen], bm[kEpdBm], am[kEpdAm], id[kEpdId], ce_text[kEpdCe], c0[kEpdC0];
+  bool first_line = true;
   while (!PBlock.quit) {
-    if (!ReadBoundedLine(in.get(), line, sizeof line)) {
+    const bool read = ReadBoundedLine(in.get(), line, sizeof line);
+    if (read && first_line) DropByteOrderMark(line);
+    first_line = false;
+    if (!read) {
       // A pass that found no usable position would find none the next time
       // either, and one that could not be read to its end is no pass.
       if (InputFailed(in.get(), path, "EPD") || in_pass == 0) break;
@@ -110,6 +116,7 @@ void Train(const char* path, int mode, int maximum, double lr) {
       std::printf("pass = %d, rewinding EPD file\n", pass);
       if (!rewound) ShowMessage("error setting file position");
       if (!ReadBoundedLine(in.get(), line, sizeof line)) break;
+      DropByteOrderMark(line);
       in_pass = 0;
     }
     if (IsSkippedEpdLine(line, "#;")) continue;
@@ -121,10 +128,14 @@ void Train(const char* path, int mode, int maximum, double lr) {
     }
     SearchData.stop = kStopRun;
 
-    const long ce = ce_text[0] ? std::strtol(ce_text, nullptr, 10) : 0;
+    // A record without "ce" counts as 0; one whose "ce" holds no number
+    // gives no value and is passed over.
+    long ce = 0;
+    if ((ce_text[0] || HasEpdOperation(line, "ce")) && !EpdInteger(ce_text, &ce)) continue;
     if (ce < -5000 || ce > 5000) continue;
     const int stm = CTD->pos.stm;
-    double r = ReadResult(line, stm);
+    double r = kNoResult;
+    if (!ReadResult(line, stm, &r)) continue;
     float p;
     if (const char* bracket = std::strchr(line, '[')) {
       double b = std::strstr(bracket + 1, "1.0") ? 1.0 : std::strstr(bracket + 1, "0.0") ? 0.0 : 0.5;

@@ -52,6 +52,12 @@ TEST(ConsoleSession, MovesTakeBacksReplayAndBoards) {
   ASSERT_FALSE(refused.empty());
   EXPECT_EQ(refused[0], "Illegal EPD - 8/8/8/8/8/8/8/8 w - -");
   EXPECT_EQ(LastBoardEpd(refused), kStartBoard[0]);
+  // Castling rights that do not fit the board are dropped, and the line
+  // names the position it was given.
+  auto dropped = Console(*e, {"fen r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1"});
+  ASSERT_FALSE(dropped.empty());
+  EXPECT_EQ(dropped[0], "Illegal EPD - r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
+  EXPECT_EQ(LastBoardEpd(dropped), "r3k2r/8/8/8/8/8/8/R3K3 w Qkq -");
   QuitConsole(*e);
 }
 

@@ -2,24 +2,29 @@
 // another program makes reads a layout variant of an ordinary file exactly
 // as it reads the file itself.  One table: its rows are the readers (the
 // book builder, the four scanner modes, "-anepd", "-mktune", the trainer's
-// "tune.epd", "get", "load", the configuration file and "params.txt"), its
-// columns the variants: tabs in place of blanks, runs of blanks and tabs,
-// CRLF line ends, and wrapped movetext and indented lines where the format
-// allows them.  Each cell runs the real engine on the variant and must give
-// what it gives on the plain file.  A reader added later gets a row.
+// "tune.epd", "get", "load", the configuration file and "params.txt").
+// Each row runs the real engine on variants of one plain fixture of its
+// format and must get what the plain file gives: four fixed variants (tabs
+// in place of blanks, runs of blanks and tabs, CRLF line ends, and wrapped
+// movetext and indented lines where the format allows them), and variants
+// that the generator of layout_variants.h draws with fixed seeds, with
+// layout at every place the format allows it; those must between them
+// cover every layout kind of the format.  A reader added later gets a row.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console_session.h"
+#include "layout_variants.h"
 #include "tools_job.h"
 #include "uci_session.h"
 
 namespace {
 
-enum class Format { kPgn, kEpd, kConfig, kParams };
+using Format = FileFormat;
 enum class Layout { kTabs, kRuns, kCrlf, kWrappedIndented };
 
 constexpr Layout kLayouts[] = {Layout::kTabs, Layout::kRuns, Layout::kCrlf, Layout::kWrappedIndented};
@@ -38,14 +43,16 @@ const char* LayoutName(Layout layout) {
 
 // Three games of one Ruy Lopez that White wins (so that the book keeps
 // White's moves), each move followed by a score comment of one of the forms
-// match managers write, and a game from a FEN tag.  Movetext lines hold
-// eight plies.
+// match managers write, and a game from a FEN tag whose tags hold one
+// longer than any reader's line buffer.  Movetext lines hold eight plies.
 std::string PgnFixture() {
   const char* moves[] = {"e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
                          "Re1", "b5",   "Bb3", "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
                          "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
+  // A comment with a word that begins with '[': wrapped before it, a line
+  // of the comment begins with '['.
   const char* comments[] = {"{book}", "{book}", "{+0.20/9 0.1s}", "{-0.15/9 0.2s}", "{eval 31, depth 9}",
-                            "{-0.31/11 0.4s}"};
+                            "{-0.31/11 0.4s [see the note] ok}"};
   std::string text;
   for (int game = 1; game <= 3; ++game) {
     const std::string n = std::to_string(game);
@@ -60,7 +67,8 @@ std::string PgnFixture() {
   }
   text +=
       "[Event \"Study\"]\n[Round \"4\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
-      "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n\n"
+      "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n"
+      "[Annotator \"" + std::string(1100, 'a') + "\"]\n\n"
       "2. Nf3 {+0.30/8 0.1s} Nc6 {-0.28/8 0.1s} 3. Bc4 {+0.25/8 0.1s} Bc5 {-0.22/8 0.1s} *\n\n";
   return text;
 }
@@ -90,9 +98,11 @@ constexpr char kEpdFixture[] =
     "8/8/8/3pP3/8/8/8/4K2k w - d6 0 40 bm exd6; id \"ep\"; ce 150; gr 1.0;\n"
     "4k3/8/8/8/8/8/4P3/4K3 b - - bm Kd7; id \"pawn\"; ce -120; gr 0.0;\n";
 
+// An option on the first line: a byte-order mark before it must not make
+// it part of the option's name.
 constexpr char kConfigFixture[] =
-    "# engine settings\n"
     "Hash = 16\n"
+    "# engine settings\n"
     "Contempt = 7\n"
     "MoveOverhead = 120\n"
     "Mtl_Knight = 110, 90\n"
@@ -366,6 +376,43 @@ TEST_P(LayoutIsNotContent, EveryVariantReadsAsThePlainFile) {
     ASSERT_NE(variant, plain) << LayoutName(layout);
     EXPECT_EQ(reader.run(variant), want) << LayoutName(layout);
   }
+}
+
+// The seeds of the generated variants: fixed, so that a failure repeats.
+constexpr std::uint32_t kSeeds = 12;
+
+// A variant as a failure shows it: line ends, tabs and the byte-order mark
+// made visible.
+std::string Visible(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\r') out += "<CR>";
+    else if (c == '\t') out += "<TAB>";
+    else if (c == '\xEF') out += "<BOM>";
+    else if (c == '\xBB' || c == '\xBF') continue;
+    else out += c;
+  }
+  return out;
+}
+
+TEST_P(LayoutIsNotContent, EveryGeneratedVariantReadsAsThePlainFile) {
+  const Reader& reader = GetParam();
+  if (reader.needs_corpus) REQUIRE_DATA("pgn/corpus.pgn");
+  const std::string plain = Fixture(reader.format);
+  const LayoutDocument document(reader.format, plain);
+  ASSERT_EQ(document.Plain(), plain) << "the fixture does not split into tokens and gaps";
+  const std::string want = reader.run(plain);
+  ASSERT_NE(want.find(reader.plain_shows), std::string::npos) << "the plain file gives:\n" << want;
+  std::uint32_t covered = 0;
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    std::uint32_t kinds = 0;
+    const std::string variant = document.Variant(SeededChoices(seed), &kinds);
+    covered |= kinds;
+    EXPECT_EQ(reader.run(variant), want) << "seed " << seed << ", with " << LayoutKindNames(kinds) << ":\n"
+                                         << Visible(variant);
+  }
+  const std::uint32_t missing = LayoutKindsOf(reader.format) & ~covered;
+  EXPECT_EQ(missing, 0u) << "no variant holds " << LayoutKindNames(missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, LayoutIsNotContent, ::testing::ValuesIn(kReaders),

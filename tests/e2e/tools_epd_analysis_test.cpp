@@ -38,7 +38,9 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
   EXPECT_TRUE(HasLine(out.lines, "Analyzing suite.epd..."));
   EXPECT_EQ(CountPrefix(out.lines, "pos= "), 7);
   EXPECT_TRUE(HasLine(out.lines, "pos= 7"));
+  // The refused record is named by its position.
   EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD - "), 1);
+  EXPECT_TRUE(HasLine(out.lines, "Illegal EPD - r3k2r/8/8/8/8/8/8/R3K3 w KQkq -"));
   EXPECT_EQ(CountPrefix(out.lines, "move= c7c8"), 1);
   EXPECT_EQ(CountPrefix(out.lines, "move= d1d8, time= "), 1);
   EXPECT_EQ(CountPrefix(out.lines, "move= a1a8, time= "), 4);

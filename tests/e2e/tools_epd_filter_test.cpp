@@ -75,10 +75,34 @@ TEST(EpdFilter, AnUnreadableRecordEndsTheJobAndSaysWhere) {
                             " ce 20; gr 1.0;" + line_end);
     const auto out = RunJob(dir, {"-mktune", "in.epd"});
     EXPECT_EQ(out.exit_code, 1);
+    EXPECT_TRUE(HasLine(out.lines, "Illegal EPD - r3k2r/8/8/8/8/8/8/R3K3 w KQkq -")) << JoinLines(out.lines);
     EXPECT_TRUE(HasLine(out.lines, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 0;"));
     EXPECT_TRUE(HasLine(out.lines, "stopped at line 2 of in.epd; positions written to tune_new.epd: 1"));
     EXPECT_EQ(dir.Read("tune_new.epd"), q + " ce 10; gr 1.0;\n");
   }
+}
+
+// An evaluation or a result without a number is no value, not 0: the
+// record is passed over as one without it, and its line is named once.
+// Empty lines and lines of blanks and tabs are no records.
+TEST(EpdFilter, ValuesWithoutNumbersArePassedOverAndNamed) {
+  const std::string q = kQuiet;
+  ScratchDir dir;
+  dir.Write("in.epd", q + " ce 40; gr draw;\n" + q + " ce 40; gr ;\n" + q + " ce x; gr 1.0;\n" + q +
+                          " ce ; gr 1.0;\n" + q + " ce x; gr draw;\n\n \t\n\t\n" + q + " ce 40; gr 1.0;\n");
+  const auto out = RunJob(dir, {"-mktune", "in.epd"});
+  EXPECT_EQ(out.exit_code, 0);
+  const std::vector<std::string> named = {
+      "passed over line 1 of in.epd: its \"gr\" holds no number",
+      "passed over line 2 of in.epd: its \"gr\" holds no number",
+      "passed over line 3 of in.epd: its \"ce\" holds no number",
+      "passed over line 4 of in.epd: its \"ce\" holds no number",
+      "passed over line 5 of in.epd: its \"ce\" holds no number",
+  };
+  for (const std::string& line : named) EXPECT_TRUE(HasLine(out.lines, line)) << JoinLines(out.lines);
+  EXPECT_EQ(CountPrefix(out.lines, "passed over"), 5) << JoinLines(out.lines);
+  EXPECT_EQ(CountPrefix(out.lines, "Illegal"), 0);
+  EXPECT_EQ(dir.Read("tune_new.epd"), q + " ce 40; gr 1.0;\n");
 }
 
 TEST(EpdFilter, QuitIsReadEvery256Positions) {

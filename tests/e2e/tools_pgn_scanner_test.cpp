@@ -1,7 +1,8 @@
 // The PGN scanner run as "-scan_pgn1" to "-scan_pgn4": golden output for
 // small hand-made games covering every comment form, skipped games and an
-// unreadable move; bad-move marks and training positions of a longer game;
-// the counts on the shared corpus; and inputs that are the job's outputs.
+// unreadable move; tag lines as the listing copies them; bad-move marks and
+// training positions of a longer game; the counts on the shared corpus; and
+// inputs that are the job's outputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,32 @@ TEST(PgnScanner, FormsGolden) {
     EXPECT_EQ(out.lines.back(), "games= 4, positions= " + std::to_string(c.positions));
     EXPECT_EQ(dir.Read(c.output), c.text);
     EXPECT_EQ(dir.Read("tmpX.epd"), c.mode == 1 ? "" : "earlier\n");
+  }
+}
+
+// The listing copies a tag line without its layout: the white space that
+// indents or ends it goes, a run of blanks and tabs outside the value is one
+// blank, and the value stays as written, escaped quotes included.
+TEST(PgnScanner, ListingCopiesTagLinesWithoutTheirLayout) {
+  struct Case {
+    const char* line;
+    const char* copied;
+  };
+  const Case cases[] = {
+      {" \t[Event \t \"x  y\"]\t", "[Event \"x  y\"]"},
+      // An escaped quote ends nothing: the blanks after it are still in the value.
+      {R"([Event "The \"Big   One\" 2024"])", R"([Event "The \"Big   One\" 2024"])"},
+      {"[Event \"x\"] ", "[Event \"x\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScratchDir dir;
+    dir.Write("games.pgn", std::string(c.line) + "\n[Result \"1-0\"]\n\n1. e4 {+0.20/9} e5 {-0.20/9} 1-0\n");
+    const auto out = RunJob(dir, {"-scan_pgn1", "games.pgn"});
+    EXPECT_EQ(out.exit_code, 0) << JoinLines(out.lines);
+    const auto listing = SplitLines(dir.Read("tmp.pgn"));
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing[0], c.copied);
   }
 }
 

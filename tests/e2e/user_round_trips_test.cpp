@@ -95,8 +95,8 @@ void SavedGamesLoadBack() {
 // the job's switch, or "Log = true" in the configuration file "log.cfg").
 // The input named may also be a configuration file or a book of the run
 // (the job's own input is then "games.pgn").
-void JobKeepsItsInput(const std::vector<std::string>& args, const std::string& input, const std::string& output,
-                      const std::string& text) {
+JobOutcome JobKeepsItsInput(const std::vector<std::string>& args, const std::string& input,
+                            const std::string& output, const std::string& text) {
   ScratchDir dir;
   dir.Write(output, text);
   dir.Write("log.cfg", "Log = true\n");
@@ -106,6 +106,7 @@ void JobKeepsItsInput(const std::vector<std::string>& args, const std::string& i
   EXPECT_EQ(out.exit_code, 1);
   EXPECT_TRUE(HasLine(out.lines, input + " is also an output file of this job; nothing done")) << JoinLines(out.lines);
   EXPECT_EQ(dir.Read(output), text) << "the input was changed";
+  return out;
 }
 
 void BookBuilderKeepsItsInput(const std::string& input) { JobKeepsItsInput({"-mkbook", input}, input, kBook, kGame); }
@@ -130,8 +131,13 @@ void FolderStays(const std::vector<std::string>& args, const std::string& folder
   EXPECT_TRUE(fs::is_directory(dir.File(folder))) << "the folder was removed";
 }
 
+// The job's refusal is the one line that names the log: the log, which
+// stays on for the job to see its input among its outputs, says nothing of
+// its own.
 void JobKeepsTheLogAsItsInput(const std::vector<std::string>& args, const std::string& text) {
-  JobKeepsItsInput(args, "vrel.log", "vrel.log", text);
+  const JobOutcome out = JobKeepsItsInput(args, "vrel.log", "vrel.log", text);
+  const auto names_the_log = [](const std::string& line) { return line.find("vrel.log") != std::string::npos; };
+  EXPECT_EQ(std::count_if(out.lines.begin(), out.lines.end(), names_the_log), 1) << JoinLines(out.lines);
 }
 
 // A link at "vrel.log" to the job's input is no log: the log replaces the
@@ -212,7 +218,8 @@ void BookBuilderRenewsTheBookAnOptionNames() {
 
 // A console writer leaves an input of the run in its place whole: one line
 // says why and the console goes on.  "trace" writes nothing (the search it
-// would trace still ends with its summary); "save" appends nothing.
+// would trace still ends with its summary); "tune" writes nothing and ends
+// where it would have written "params.txt"; "save" appends nothing.
 void ConsoleKeepsAnInputNamedLikeItsFile(const std::vector<std::string>& args, const std::string& file,
                                          const std::string& text, const std::string& said) {
   ScratchDir dir;
@@ -225,6 +232,22 @@ void ConsoleKeepsAnInputNamedLikeItsFile(const std::vector<std::string>& args, c
     bool found = false;
     lines = e->ReadUntil("Hash fill=", kReplyTimeout, &found);
     EXPECT_TRUE(found) << "no summary: " << JoinLines(lines);
+  } else if (file == "params.txt") {
+    // The trainer writes "params.txt" after 300000 positions, in the 300th
+    // pass over the 1000 records; one that wrote it would count on, and
+    // "." ends it.
+    std::string records;
+    for (int i = 0; i < 1000; ++i) records += "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - ce 20;\n";
+    dir.Write("tune.epd", records);
+    e->Send("tune mtl_pawn");
+    bool done = false;
+    while (const auto line = e->ReadLine(kJobTimeout)) {
+      lines.push_back(*line);
+      done = StartsWith(*line, "done!");
+      if (done || *line == "pass = 302, rewinding EPD file") break;
+    }
+    e->Send(".");
+    EXPECT_TRUE(done) << "the trainer went on";
   } else {
     lines = Console(*e, {"e4", "save"});
   }
@@ -500,6 +523,21 @@ const Case kCases[] = {
      [] {
        ConsoleKeepsAnInputNamedLikeItsFile({"-cfg", "tmp.pgn"}, "tmp.pgn", "Contempt = 5\n",
                                            "not saving: tmp.pgn is the configuration file");
+     }},
+    {"SaveKeepsABookNamedLikeItsFile",
+     [] {
+       ConsoleKeepsAnInputNamedLikeItsFile({"-book", "tmp.pgn"}, "tmp.pgn", "a book\n",
+                                           "not saving: tmp.pgn is a book file");
+     }},
+    {"TuneKeepsAConfigFileNamedLikeItsFile",
+     [] {
+       ConsoleKeepsAnInputNamedLikeItsFile({"-cfg", "params.txt"}, "params.txt", "Contempt = 5\n",
+                                           "not training: params.txt is the configuration file");
+     }},
+    {"TuneKeepsABookNamedLikeItsFile",
+     [] {
+       ConsoleKeepsAnInputNamedLikeItsFile({"-book", "params.txt"}, "params.txt", "a book\n",
+                                           "not training: params.txt is a book file");
      }},
     {"PipeAsBookFileIsPassedOver", PipeAsBook},
     {"TabInGo", [] { AnsweredAsItsTwin("position startpos\ngo\tdepth 3\n", ""); }},

@@ -72,7 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FuzzCheck(!IsBlank(operand[0]), "the operand '%s' starts with white space", operand);
     }
     if (n == 0) first_id = id;
-    (void)EpdNumber(ce, 255);
+    // A value read is a number of the operand: it has a digit.
+    double number = 0;
+    long integer = 0;
+    FuzzCheck(!EpdNumber(ce, 255, &number) || std::strpbrk(ce, "0123456789"), "a number read from '%s'", ce);
+    FuzzCheck(!EpdInteger(ce, &integer) || std::strpbrk(ce, "0123456789"), "an integer read from '%s'", ce);
+    (void)HasEpdOperation(line.c_str(), "ce");
     // The result the filter and the trainer read: behind "gr" with white
     // space on both sides.
     if (const char* gr = FindEpdOperand(line.c_str(), "gr")) {
@@ -82,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FuzzCheck(at <= line.size() && !IsBlank(line[at]) && opcode_end < at && opcode_end >= 3 &&
                     line.compare(opcode_end - 2, 2, "gr") == 0 && IsBlank(line[opcode_end - 3]),
                 "the result is not read behind a \"gr\" with white space on both sides");
-      (void)EpdNumber(gr, 200);
+      FuzzCheck(!EpdNumber(gr, 200, &number) || std::strpbrk(gr, "0123456789"), "a result read from '%s'", gr);
     }
 
     if (SetGameFen(fen)) {

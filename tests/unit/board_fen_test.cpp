@@ -41,11 +41,13 @@ TEST(Fen, RoundTripOfEveryPerftPosition) {
   }
 }
 
-TEST(Fen, DroppedCastlingRightIsReportedWithTheRestOfTheText) {
+// The line names the position whose rights do not fit the board, as it
+// names a position refused outright.
+TEST(Fen, DroppedCastlingRightIsReportedWithThePosition) {
   testing::internal::CaptureStdout();
   RecordPtr r = RecordFromFen("r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Illegal EPD -  0 1\n");
+  EXPECT_EQ(out, "Illegal EPD - r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1\n");
   EXPECT_EQ(r->pos.castle, 14);
   EXPECT_EQ(SetPosition(&r->pos, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1"), -1);
 }

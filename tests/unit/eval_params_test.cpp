@@ -232,6 +232,11 @@ TEST_F(EvalParams, ParamFileLayoutAndValuesWithoutNumbers) {
       {"fset(\"mtl_pawn\" ,90 ,95);\n", 90, 95, ""},
       {"fset ( \"mtl_pawn\" , 90 , 95 ) ;\n", 90, 95, ""},
       {" \tfset(\t\"mtl_pawn\",\t 90, \t95\t) ;\r\n", 90, 95, ""},
+      // A name without its quotes loses the layout around it.
+      {"fset(mtl_pawn,90,95);\n", 90, 95, ""},
+      {"fset( mtl_pawn , 90 , 95 );\n", 90, 95, ""},
+      {"fset(\tmtl_pawn\t,90,95);\n", 90, 95, ""},
+      {"\xEF\xBB\xBF fset( mtl_pawn ,90,95);\n", 90, 95, ""},
       {"fset(\"mtl_pawn\",x,95);\n", 100, 100, "error mtl_pawn  mtl_pawn\n"},
       {"fset(\"mtl_pawn\", 90, );\n", 100, 100, "error mtl_pawn  mtl_pawn\n"},
       {"fset(\"mtl_pawn\", -, 95);\n", 100, 100, "error mtl_pawn  mtl_pawn\n"},

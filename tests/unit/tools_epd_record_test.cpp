@@ -123,16 +123,56 @@ TEST(FindEpdOperand, OpcodeBetweenBlanksOrTabs) {
 }
 
 // The number read straight from a line (the "gr" result): it ends at the
-// first ';' and at the character bound, whichever comes first.
-TEST(EpdNumber, EndsAtTheSemicolonOrTheBound) {
-  EXPECT_EQ(EpdNumber("0.5; ce 12;", 15), 0.5);
-  EXPECT_EQ(EpdNumber("1;5", 15), 1.0);
-  EXPECT_EQ(EpdNumber("0.123456", 4), 0.12);
-  EXPECT_EQ(EpdNumber(" 0.25\n", 15), 0.25);
-  EXPECT_EQ(EpdNumber("draw;", 15), 0.0);
-  // 255 characters at the most, whatever the caller allows.
-  EXPECT_EQ(EpdNumber((std::string(254, '0') + "7").c_str(), 255), 7.0);
-  EXPECT_EQ(EpdNumber((std::string(255, '0') + "7").c_str(), 300), 0.0);
+// first ';' and at the character bound, whichever comes first; an operand
+// without a decimal number gives no value at all, not 0.
+TEST(EpdNumber, EndsAtTheSemicolonOrTheBoundAndIsNoneWithoutDigits) {
+  struct Case {
+    const char* text;
+    std::size_t most;
+    bool found;
+    double value;
+  };
+  const std::string long_operand = std::string(254, '0') + "7";
+  const std::string longer_operand = std::string(255, '0') + "7";
+  const Case cases[] = {
+      {"0.5; ce 12;", 15, true, 0.5},
+      {"1;5", 15, true, 1.0},
+      {"0.123456", 4, true, 0.12},
+      {" 0.25\n", 15, true, 0.25},
+      // 255 characters at the most, whatever the caller allows.
+      {long_operand.c_str(), 255, true, 7.0},
+      {longer_operand.c_str(), 300, true, 0.0},
+      // No number: a word, nothing before the ';', a sign or a dot alone,
+      // and the words strtod would take.
+      {"draw;", 15, false, 0},
+      {";", 15, false, 0},
+      {" \t;", 15, false, 0},
+      {"", 15, false, 0},
+      {"-;", 15, false, 0},
+      {".;", 15, false, 0},
+      {"nan;", 15, false, 0},
+      {"inf;", 15, false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -7;
+    EXPECT_EQ(EpdNumber(c.text, c.most, &value), c.found) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.found ? c.value : -7) << '"' << c.text << '"';
+  }
+}
+
+TEST(EpdInteger, ReadsTheLeadingIntegerOrNone) {
+  long value = -7;
+  EXPECT_TRUE(EpdInteger("40", &value));
+  EXPECT_EQ(value, 40);
+  EXPECT_TRUE(EpdInteger("-12x", &value));
+  EXPECT_EQ(value, -12);
+  EXPECT_TRUE(EpdInteger("99999999999", &value));
+  EXPECT_EQ(value, 100000);
+  value = -7;
+  for (const char* none : {"x", "", "+", "draw"}) {
+    EXPECT_FALSE(EpdInteger(none, &value)) << '"' << none << '"';
+    EXPECT_EQ(value, -7);
+  }
 }
 
 }  // namespace

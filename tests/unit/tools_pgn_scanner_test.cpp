@@ -38,6 +38,14 @@ TEST(PgnCommentScore, FormsTable) {
       {"evaluation eval 5", false, 5},  // "eval" as a word of its own
       {"eval -40", true, 40},
       {"eval , nothing", false, kNoScore},
+      // A form without a number is no score, not 0.
+      {"eval draw, depth 3", false, kNoScore},
+      {"eval -, depth 3", true, kNoScore},
+      {"n/a", false, kNoScore},
+      {"/12", false, kNoScore},
+      {"+./5", false, kNoScore},
+      {"+.5/5", false, 50},
+      {"12./5", false, 1200},
       // Neither form.
       {"a nice move", false, kNoScore},
       {"", false, kNoScore},

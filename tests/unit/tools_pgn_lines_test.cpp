@@ -1,0 +1,69 @@
+// The lines of a PGN file as every game reader gets them: tag pairs in any
+// layout the import format allows become one plain tag line each, read to
+// their end however long; a line inside a brace comment is movetext
+// whatever it begins with; movetext keeps its text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "tools/pgn_lines.h"
+
+namespace {
+
+// The logical lines of `text`: "T " and a tag line, or "M " and movetext.
+std::vector<std::string> Lines(const std::string& text) {
+  ScratchDir dir;
+  dir.Write("games.pgn", text);
+  std::FILE* f = std::fopen(dir.File("games.pgn").c_str(), "rb");
+  EXPECT_NE(f, nullptr);
+  std::vector<std::string> lines;
+  PgnLineReader reader(f);
+  for (PgnLine line; reader.Next(line);) lines.push_back((line.tag ? "T " : "M ") + line.text);
+  std::fclose(f);
+  return lines;
+}
+
+TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::string long_value(2000, 'a');
+  const Case cases[] = {
+      {"plain", "[Event \"x\"]\n[Site \"y\"]\n\n1. e4 e5 1-0\n",
+       {"T [Event \"x\"]", "T [Site \"y\"]", "M ", "M 1. e4 e5 1-0"}},
+      {"byte-order mark and CRLF", "\xEF\xBB\xBF[Event \"x\"]\r\n1. e4\r\n",
+       {"T [Event \"x\"]", "M 1. e4"}},
+      {"layout inside the brackets", " \t[ Event \t \"a  b\"\t]  \n", {"T [Event \"a  b\"]"}},
+      {"no blank before the value", "[Event\"x\"]\n", {"T [Event \"x\"]"}},
+      {"escaped quotes stay", "[Event \"The \\\"Big   One\\\" 2024\"]\n",
+       {"T [Event \"The \\\"Big   One\\\" 2024\"]"}},
+      {"a pair over lines", "[\nEvent\n\n \"x\"\r\n\t]\n1. e4\n", {"T [Event \"x\"]", "M 1. e4"}},
+      {"pairs and movetext sharing lines", "[A \"1\"] [B \"2\"]\t1. e4 1-0 [Event \"n\"]\n",
+       {"T [A \"1\"]", "T [B \"2\"]", "M \t1. e4 1-0 ", "T [Event \"n\"]"}},
+      {"a comment line that begins with '['", "1. e4 {+0.31/12\n  [see the note] ok} e5\n",
+       {"M 1. e4 {+0.31/12", "M   [see the note] ok} e5"}},
+      {"nested comments", "e4 {a {b}\n[c]} e5\n[Event \"x\"]\n", {"M e4 {a {b}", "M [c]} e5", "T [Event \"x\"]"}},
+      {"a stray closing brace", "} [Event \"x\"]\n", {"M } ", "T [Event \"x\"]"}},
+      {"a command is movetext", "[%clk 0:01:00]\ne4 [ %eval 20] e5\n",
+       {"M [%clk 0:01:00]", "M e4 [ %eval 20] e5"}},
+      {"a ';' comment runs to the line end", "e4 ; see [Event \"x\"]\n[Site \"y\"]\n",
+       {"M e4 ; see [Event \"x\"]", "T [Site \"y\"]"}},
+      {"longer than any line buffer", "[Annotator \"" + long_value + "\"]\ne4\n",
+       {"T [Annotator \"" + long_value + "\"]", "M e4"}},
+      // A pair that ends early stays one tag line, its layout made plain;
+      // the line after it is read afresh.
+      {"no closing bracket", "[Event \"x\"\n[Site \"y\"]\n", {"T [Event \"x\"", "T [Site \"y\"]"}},
+      {"no quotes", "[Event  x\t]\n", {"T [Event x ]"}},
+      {"a value cut by its line end", "[Event \"x\n\"]\n", {"T [Event \"x", "M \"]"}},
+      {"the file ends inside a pair", "[Event\n\n", {"T [Event"}},
+      {"no line end after the last line", "[Event \"x\"]\n1. e4", {"T [Event \"x\"]", "M 1. e4"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.name;
+}
+
+}  // namespace
