@@ -22,7 +22,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang-14 -DCMA
 cmake --build "$build" -j"$(nproc)"
 
 fuzz="$build/tests/fuzz/vrel_fuzz"
-targets=($(sed -n '/^set(VREL_FUZZ_TARGETS/,/)/{s/set(VREL_FUZZ_TARGETS//;s/)//;p}' tests/fuzz/targets.cmake))
+targets=($(sed -n '/^set(VREL_FUZZ_TARGETS/,/)/{s/set(VREL_FUZZ_TARGETS//;s/)//;p}' tests/fuzz/targets.cmake)
+         $(sed -n '/^set(VREL_FUZZ_LAYOUT_READERS/,/)/{s/set(VREL_FUZZ_LAYOUT_READERS//;s/)//;p}' tests/fuzz/targets.cmake |
+           sed 's/[^ ][^ ]*/layout_&/g'))
 
 # The kept inputs: each runs once and must pass.
 for name in "${targets[@]}"; do

@@ -13,9 +13,10 @@
 //   - a movetext line: the text of one physical line (without its line
 //     end) outside the tag pairs that share it.
 // A '[' begins a tag pair only outside brace comments, and not when a '%'
-// follows it (a "[%...]" command is movetext), nor after a ';' that ends
-// the line as a comment: a line inside a brace comment is comment text,
-// whatever it begins with.  Braces are counted as the readers count them
+// follows it (a "[%...]" command is movetext, which every reader passes
+// over when it begins a line), nor after a ';' that ends the line as a
+// comment: a line inside a brace comment is comment text, whatever it
+// begins with.  Braces are counted as the readers count them
 // (nested, a stray '}' ignored).  A tag pair that ends before its ']' is
 // continued on the next line that goes on with the token it lacks;
 // otherwise it ends where its line ends, as a malformed tag line (its runs

@@ -345,10 +345,13 @@ int Scan_PGN_File(const char* path, int mode) {
   PgnLineReader lines(in.get());
   PgnLine line;
   while (writing() && lines.Next(line)) {
-    if (line.tag)
+    if (line.tag) {
       scan->TagLine(line.text);
-    else if (!scan->skip)
+    } else if (!scan->skip && !(scan->depth == 0 && *SkipBlanks(line.text.c_str()) == '[')) {
+      // A "[%...]" command line outside a comment is passed over, as the
+      // book builder and "load" pass it over.
       scan->MoveText(line.text);
+    }
   }
   if (writing()) {
     scan->FlushGame();

@@ -16,7 +16,9 @@
 // The scanner reads the file as the lines of pgn_lines.h (tag pairs in any
 // layout, which the listing copies written plainly; a line inside a brace
 // comment is comment text whatever it begins with; a byte-order mark and
-// CRLF line ends are layout) and runs the movetext through a character
+// CRLF line ends are layout; a "[%...]" command line outside a comment is
+// passed over, as every PGN reader here passes it over) and runs the
+// movetext through a character
 // stream machine (brace depth, move tokens, comment text), so moves and
 // comments may be split over lines freely; a tab or a run of white space
 // is a blank, between tokens and inside comments.  A game is replayed only

@@ -19,8 +19,8 @@ namespace {
 
 // Game 1: book, "eval ", score/depth, mate scores, a comment without a
 // score, a move without a comment, a stray '}' and a score beyond 16 bits.
-// Games 2 and 3 are skipped by their tags; game 4 has a "[%" line (move
-// text, not a tag) and a move that cannot be played.
+// Games 2 and 3 are skipped by their tags; game 4 has a "[%" command line
+// (passed over: no tag, no moves) and a move that cannot be played.
 constexpr char kForms[] = R"([Event "forms"]
 [Site "?"]
 [Round "1"]
@@ -51,7 +51,7 @@ constexpr char kForms[] = R"([Event "forms"]
 [Result "1/2-1/2"]
 
 1. d4 {+0.10/5}
-[% 0:01:00]
+[%clk 0:01:00]
 d5 {-0.10/5} 2. Qxd5 {+0.50/1} Qxd5 1/2-1/2
 )";
 

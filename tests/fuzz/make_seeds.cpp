@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -319,6 +320,21 @@ void FixedSeeds() {
   Seed("params_file", "trained", params);
   Seed("params_file", "start", params.substr(0, params.find('\n', 2000) + 1));
   Seed("params_file", "odd", "fset(\"king_danger1\",-200,30);\nfset(\"mtl_pawn\",100,100);\nfset(\"x\",40000,-40000);\n\n(,)\n");
+
+  // The layout targets' inputs are draws: the plain file (no bytes), and
+  // draws from fixed seeds, each byte one draw.
+  const char* const readers[] = {"book",    "scan1",   "scan2", "scan3", "scan4",  "analysis",
+                                 "filter",  "trainer", "get",   "load",  "config", "params"};
+  std::mt19937 draws(43);
+  for (const char* reader : readers) {
+    const std::string target = std::string("layout_") + reader;
+    Seed(target.c_str(), "plain", "");
+    for (int i = 0; i < 4; ++i) {
+      std::string bytes(512, '\0');
+      for (char& c : bytes) c = static_cast<char>(draws());
+      Seed(target.c_str(), "drawn" + std::to_string(i), bytes);
+    }
+  }
 }
 
 }  // namespace

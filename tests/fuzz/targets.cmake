@@ -12,6 +12,29 @@ set(VREL_FUZZ_TARGETS
     config_file
     epd_record)
 
+# The layout targets: one a reader of a file that users write, all in
+# tests/fuzz/file_layout.cpp (entry point VrelFuzzLayout_READER), each
+# named layout_READER with its kept inputs in tests/fuzz/regressions/layout_READER.
+set(VREL_FUZZ_LAYOUT_READERS
+    book
+    scan1
+    scan2
+    scan3
+    scan4
+    analysis
+    filter
+    trainer
+    get
+    load
+    config
+    params)
+
+# Every target's name, the layout targets' included.
+set(VREL_FUZZ_ALL_TARGETS ${VREL_FUZZ_TARGETS})
+foreach(reader ${VREL_FUZZ_LAYOUT_READERS})
+  list(APPEND VREL_FUZZ_ALL_TARGETS layout_${reader})
+endforeach()
+
 # Compiles every target's entry point under its own name and writes the
 # table of fuzz_targets.h to `table`; the list of sources goes to `sources`.
 function(vrel_fuzz_sources table sources)
@@ -26,7 +49,14 @@ function(vrel_fuzz_sources table sources)
     string(APPEND text "extern \"C\" int VrelFuzz_${name}(const std::uint8_t*, std::size_t);\n")
     string(APPEND rows "    {\"${name}\", VrelFuzz_${name}},\n")
   endforeach()
-  list(LENGTH VREL_FUZZ_TARGETS count)
+  list(APPEND list ${dir}/file_layout.cpp ${dir}/../support/layout_variants.cpp ${dir}/../support/layout_fixtures.cpp)
+  set_source_files_properties(${dir}/file_layout.cpp PROPERTIES COMPILE_DEFINITIONS
+                              VREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  foreach(reader ${VREL_FUZZ_LAYOUT_READERS})
+    string(APPEND text "extern \"C\" int VrelFuzzLayout_${reader}(const std::uint8_t*, std::size_t);\n")
+    string(APPEND rows "    {\"layout_${reader}\", VrelFuzzLayout_${reader}},\n")
+  endforeach()
+  list(LENGTH VREL_FUZZ_ALL_TARGETS count)
   string(APPEND text "extern const FuzzTarget kFuzzTargets[] = {\n${rows}};\n")
   string(APPEND text "extern const int kFuzzTargetCount = ${count};\n")
   file(GENERATE OUTPUT ${table} CONTENT "${text}")
