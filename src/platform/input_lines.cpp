@@ -9,9 +9,27 @@ void LineAssembler::EndLine() {
   line_cut_ = false;
 }
 
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr int kMarkLength = 3;
+
+}  // namespace
+
 void LineAssembler::Feed(const char* bytes, int n) {
   const char* p = bytes;
   const char* end = bytes + (n > 0 ? n : 0);
+  // The mark may come over several reads; bytes that turn out not to be it
+  // are the first line's.
+  while (mark_ != kNoMark && p < end) {
+    if (*p == kByteOrderMark[mark_]) {
+      ++p;
+      if (++mark_ == kMarkLength) mark_ = kNoMark;
+    } else {
+      line_.append(kByteOrderMark, static_cast<std::size_t>(mark_));
+      mark_ = kNoMark;
+    }
+  }
   while (p < end) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char* stop = lf ? lf : end;
@@ -25,7 +43,11 @@ void LineAssembler::Feed(const char* bytes, int n) {
   }
 }
 
-void LineAssembler::Finish() { EndLine(); }
+void LineAssembler::Finish() {
+  if (mark_ > 0) line_.append(kByteOrderMark, static_cast<std::size_t>(mark_));
+  mark_ = kNoMark;
+  EndLine();
+}
 
 int LineAssembler::TakeLine(char* buf, int size) {
   if (ready_.empty() || size < 2) return kNoLine;

@@ -18,6 +18,9 @@
 // a longer one is marked cut: its head is kept (to tell what kind of line it
 // was) and the rest of it is dropped up to its line feed.  At the end of the
 // input an unfinished last line counts as a line, as it does for fgets.
+// A UTF-8 byte-order mark at the very start of the input (a command file
+// saved on Windows and fed to the engine) is layout, no part of the first
+// command.
 //
 // Memory: the unfinished line grows to at most kInputLineMax characters, and
 // a new block is read only when no whole line waits, so the waiting lines
@@ -68,4 +71,8 @@ class LineAssembler {
   std::string line_;
   bool line_cut_ = false;
   std::deque<Line> ready_;
+  // Bytes of a byte-order mark matched at the start of the input; kNoMark
+  // once the start is behind.
+  static constexpr int kNoMark = -1;
+  int mark_ = 0;
 };

@@ -61,6 +61,12 @@ TEST_F(BlockInput, ReadsBecomeCommands) {
       {{std::string("\0quit\nisready\n", 14)}, {"isready"}},
       {{"stop\rgarbage\n"}, {"stop"}},
       {{"quit"}, {}},  // not finished: nothing yet
+      // A byte-order mark before the first command, whole or over reads, is
+      // layout; anywhere else, or cut short, it is text of its line.
+      {{"\xEF\xBB\xBFuci\nisready\n"}, {"uci", "isready"}},
+      {{"\xEF", "\xBB", "\xBF", "uci\n"}, {"uci"}},
+      {{"\xEF\xBBuci\n"}, {"\xEF\xBBuci"}},
+      {{"uci\n\xEF\xBB\xBFisready\n"}, {"uci", "\xEF\xBB\xBFisready"}},
   };
   for (const Case& c : cases) {
     lines_ = LineAssembler();
