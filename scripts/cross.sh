@@ -182,14 +182,45 @@ else
   fail "40 threads: exit code $rc"; tail -5 "$tmp/win-threads"
 fi
 
+# windows_path PATH: PATH as the Windows build names it.  The prefix maps drive
+# Z: to the root folder, so the resolved absolute path /a/b is Z:\a\b.  It is
+# worked out here rather than asked of winepath: that is one more wine client,
+# which can fail when it starts while the server of the previous one shuts
+# down, and which then prints an empty line with exit status 0.
+windows_path() {
+  local root abs
+  root="$(readlink "$WINEPREFIX/dosdevices/z:" || true)"
+  if [ "$root" != / ]; then
+    echo "drive Z: of $WINEPREFIX is '$root', not /" >&2
+    return 1
+  fi
+  abs="$(realpath -m -- "$1")"
+  printf 'Z:%s\n' "${abs//\//\\}"
+}
+
 if [ -d "$data/syzygy" ]; then
   tb='position fen 8/8/8/4k3/8/8/8/KR6 w - -\ngo depth 8\n'
   session "$tmp/linux-tb" "setoption name SyzygyPath value $data/syzygy:/nowhere\n$tb" build/vrel ||
     fail "Linux reference tablebase session: exit code $?"
-  rc=0
-  session "$tmp/win-tb" "setoption name SyzygyPath value $(winepath -w "$data/syzygy" | sed 's/\\/\\\\/g');C:\\\\nowhere\n$tb" \
-    "${launcher[@]}" || rc=$?
-  compare "tablebases from a ';'-separated path list" "$tmp/linux-tb" "$tmp/win-tb" "$rc"
+  name="tablebases from a ';'-separated path list"
+  if ! win_tb="$(windows_path "$data/syzygy" 2>&1)"; then
+    fail "$name: no Windows path for $data/syzygy: $win_tb"
+  else
+    # The session's lines go through printf '%b': each backslash is doubled.
+    win_list="$win_tb;C:\\nowhere"
+    rc=0
+    session "$tmp/win-tb" "setoption name SyzygyPath value ${win_list//\\/\\\\}\n$tb" "${launcher[@]}" || rc=$?
+    checked=$failures
+    compare "$name" "$tmp/linux-tb" "$tmp/win-tb" "$rc"
+    if [ "$failures" != "$checked" ]; then
+      # The comparison leaves out the path lines; say what each build was given and found.
+      echo "  Windows build given: $win_list"
+      for build in linux win; do
+        { grep -a -e 'SyzygyPath set to' -e 'tablebases' "$tmp/$build-tb" || echo "(no such line)"; } |
+          tr -d '\r' | sed "s/^/  $build: /"
+      done
+    fi
+  fi
 else
   echo "skip: tablebase check (no test data in $data)"
 fi
@@ -200,14 +231,16 @@ if [ -f "$data/pgn/corpus.pgn" ]; then
   root="$PWD"
   mkdir -p "$tmp/book-linux" "$tmp/book-win"
   (cd "$tmp/book-linux" && timeout 120 "$root/build/vrel" -mkbook "$data/pgn/corpus.pgn" </dev/null >/dev/null 2>&1) || true
-  (cd "$tmp/book-win" && timeout 120 wine "$root/build-win64/vrel.exe" -mkbook "$(winepath -w "$data/pgn/corpus.pgn")" \
-    </dev/null >/dev/null 2>&1) || true
+  win_pgn="" win_book=""
+  win_pgn="$(windows_path "$data/pgn/corpus.pgn" 2>&1)" && win_book="$(windows_path "$tmp/book-win/tmp_book.bin" 2>&1)" ||
+    fail "book check: no Windows path: $win_pgn $win_book"
+  (cd "$tmp/book-win" && timeout 120 wine "$root/build-win64/vrel.exe" -mkbook "$win_pgn" </dev/null >/dev/null 2>&1) || true
   book_lines() { echo "setoption name OwnBook value true\\nsetoption name OwnBook_File value $1\\nposition startpos\\ngo depth 4\\n"; }
   session "$tmp/linux-book" "$(book_lines "$tmp/book-linux/tmp_book.bin")" build/vrel ||
     fail "Linux reference book session: exit code $?"
   rc=0
-  session "$tmp/win-book" "$(book_lines "$(winepath -w "$tmp/book-win/tmp_book.bin" | sed 's/\\/\\\\/g')")" \
-    "${launcher[@]}" || rc=$?
+  # The session's lines go through printf '%b': each backslash is doubled.
+  session "$tmp/win-book" "$(book_lines "${win_book//\\/\\\\}")" "${launcher[@]}" || rc=$?
   moves() { grep -a 'book moves are' "$1" | tr -d '\r'; }
   if [ ! -s "$tmp/book-linux/tmp_book.bin" ] || ! cmp -s "$tmp/book-linux/tmp_book.bin" "$tmp/book-win/tmp_book.bin"; then
     fail "book built from PGN: the Windows file differs from the Linux one"
