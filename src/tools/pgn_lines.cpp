@@ -10,19 +10,16 @@ namespace {
 
 // The characters of a tag name (a PGN symbol): letters, digits and "_+#=:-".
 bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_+#=:-", c) != nullptr;
+  return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("_+#=:-", c) != nullptr);
 }
 
+// Where the first character after `at` that is neither a blank nor a tab
+// stands (the size of `text` when there is none).
 std::size_t SkipLayout(const std::string& text, std::size_t at) {
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  return at;
+  return static_cast<std::size_t>(SkipBlanks(text.c_str() + at) - text.c_str());
 }
 
-bool IsLayoutOnly(const std::string& text, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to; ++i)
-    if (!IsBlank(text[i])) return false;
-  return true;
-}
+bool IsLayoutOnly(const std::string& text, std::size_t from, std::size_t to) { return SkipLayout(text, from) >= to; }
 
 // Whether the '[' at text[at] begins a tag pair: not when '%' follows it
 // (after any layout), which makes it a "[%...]" command.

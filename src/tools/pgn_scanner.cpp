@@ -37,14 +37,14 @@ std::optional<long long> Centipawns(const char* s) {
   const char* digits = s;
   long long v = 0;
   for (; *s >= '0' && *s <= '9'; ++s) v = std::min(v * 10 + (*s - '0'), 1000000LL);
+  bool any_digit = s > digits;
   v *= 100;
-  bool fraction = false;
   if (*s == '.') {
     ++s;
-    fraction = *s >= '0' && *s <= '9';
+    any_digit = any_digit || (*s >= '0' && *s <= '9');
     for (int scale = 10; scale > 0 && *s >= '0' && *s <= '9'; scale /= 10, ++s) v += (*s - '0') * scale;
   }
-  if (s == digits || (!fraction && *digits == '.')) return std::nullopt;
+  if (!any_digit) return std::nullopt;
   return negative ? -v : v;
 }
 
