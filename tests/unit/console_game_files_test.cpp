@@ -66,6 +66,17 @@ TEST_F(GameFilesTest, LoadChoosesAGameByNumberOrText) {
   EXPECT_EQ(Run("load games.pgn 2")[0], "loading games.pgn, tag 2");
 }
 
+// A line inside a comment is comment text, also when it begins with a tag:
+// it starts no game.
+TEST_F(GameFilesTest, ATagInACommentLineIsNoGame) {
+  WriteFileText("c.pgn",
+                "[Event \"A\"]\n\n1. e4 {see\n[Event \"fake\"] here} e5 1-0\n\n[Event \"B\"]\n\n1. d4 d5 *\n");
+  Run("load c.pgn 1");
+  EXPECT_EQ(Epd(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6");
+  Run("load c.pgn 2");
+  EXPECT_EQ(Epd(), "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq d6");
+}
+
 TEST_F(GameFilesTest, LoadStopsAtAMoveItCannotRead) {
   WriteFileText("bad.pgn", "[Event \"x\"]\n1. e4 e5 2. Nf9 Nc6 3. Bb5\n");
   auto lines = Run("load bad.pgn");
