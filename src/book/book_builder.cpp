@@ -1,6 +1,9 @@
 #include "book/book_builder.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,23 +94,29 @@ class NodeTable {
 
 // Splits a movetext line: blanks and tabs separate tokens (PGN counts a tab
 // as white space), each bracket is a token of its own, and other bytes
-// outside 32..127 are left out of the token text.
+// outside 32..127 are left out of the token text.  A token is a view into
+// the line (or, when it holds such bytes, into a copy without them), so a
+// line of any length is held once.
 template <typename Handler>
-bool ForEachToken(const std::string& line, Handler&& handle) {
+bool ForEachToken(std::string_view line, Handler&& handle) {
   auto is_bracket = [](char c) { return c == '{' || c == '}' || c == '(' || c == ')'; };
-  std::string token;
+  auto is_text = [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 127; };
+  std::string filtered;
   size_t i = 0, n = line.size();
   while (i < n) {
     while (i < n && IsBlank(line[i])) ++i;
     if (i == n) break;
-    token.clear();
+    const size_t from = i;
     if (is_bracket(line[i])) {
-      token = line[i++];
+      ++i;
     } else {
-      for (; i < n && !IsBlank(line[i]) && !is_bracket(line[i]); ++i) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c >= 32 && c <= 127) token += static_cast<char>(c);
-      }
+      while (i < n && !IsBlank(line[i]) && !is_bracket(line[i])) ++i;
+    }
+    std::string_view token = line.substr(from, i - from);
+    if (!std::all_of(token.begin(), token.end(), is_text)) {
+      filtered.clear();
+      std::copy_if(token.begin(), token.end(), std::back_inserter(filtered), is_text);
+      token = filtered;
     }
     if (!handle(token)) return false;
   }
@@ -116,13 +125,22 @@ bool ForEachToken(const std::string& line, Handler&& handle) {
 
 // Where the move text of a token begins: its first letter, or a '0' followed
 // by '-' (castling written with zeros) when that comes first; npos for none.
-size_t MoveTextStart(const std::string& token) {
+size_t MoveTextStart(std::string_view token) {
   for (size_t i = 0; i < token.size(); ++i) {
     char c = token[i];
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return i;
     if (c == '0' && i + 1 < token.size() && token[i + 1] == '-') return i;
   }
-  return std::string::npos;
+  return std::string_view::npos;
+}
+
+// The move text as the move reader takes it, ended with a NUL: its first
+// characters only, one more than the longest text the reader matches, so
+// that a longer text is still refused.
+std::array<char, 40> MoveText(std::string_view text) {
+  std::array<char, 40> out{};
+  text.copy(out.data(), out.size() - 1);
+  return out;
 }
 
 // Replays the games of a PGN file line by line into the node table.
@@ -134,24 +152,27 @@ class GameReader {
   // One logical line of the file (pgn_lines.h); false when the table ran
   // out of memory.
   bool Line(const PgnLine& pgn_line) {
-    const std::string& line = pgn_line.text;
-    // A tag line that holds "[Result" starts a game; the other tag lines
-    // are passed over.
+    const std::string_view line = pgn_line.text;
+    // A tag line that holds "[Result" starts a game.  Any other tag line
+    // after the game's movetext belongs to the next game's tag section:
+    // the game is over, so a game whose Result tag is lost adds none of
+    // its moves to the one before it.
     if (pgn_line.tag) {
-      if (line.find("[Result") != std::string::npos) StartGame(line);
+      if (line.find("[Result") != std::string_view::npos) StartGame(line);
+      else if (movetext_) game_over_ = true;
       return true;
     }
     if (games_ == 0) return true;  // nothing before the first game counts
     // Comment lines, indented or not, and "[%...]" command lines: white
     // space at the start of a line is layout.
-    const char first = *SkipBlanks(line.c_str());
+    const char first = *SkipBlanks(line.data());
     if (braces_ == 0 && (first == ';' || first == '[')) return true;
     if (result_ == PgnResult::kNone || plies_ >= kBookPlies) return true;
-    return ForEachToken(line, [this](const std::string& token) { return Token(token); });
+    return ForEachToken(line, [this](std::string_view token) { return Token(token); });
   }
 
  private:
-  void StartGame(const std::string& line) {
+  void StartGame(std::string_view line) {
     SetPosition(&CTD->pos, fen_opn);
     result_ = FindPgnResult(line);
     if (++games_ % 1024 == 0) {
@@ -159,11 +180,13 @@ class GameReader {
       std::fflush(stdout);
     }
     plies_ = braces_ = parens_ = 0;
-    game_over_ = false;
+    game_over_ = movetext_ = false;
   }
 
-  bool Token(const std::string& token) {
-    if (game_over_ || token.empty() || token[0] == ';' || token[0] == '$') return true;
+  bool Token(std::string_view token) {
+    if (game_over_ || token.empty()) return true;
+    movetext_ = true;
+    if (token[0] == ';' || token[0] == '$') return true;
     switch (token[0]) {
       case '{': ++braces_; return true;
       case '}': --braces_; return true;
@@ -173,7 +196,7 @@ class GameReader {
     }
     if (braces_ != 0 || parens_ != 0) return true;
     size_t start = MoveTextStart(token);
-    if (start == std::string::npos) return true;
+    if (start == std::string_view::npos) return true;
     // The ply limit holds within a line too: a game on one line stops here.
     if (plies_ >= kBookPlies) {
       game_over_ = true;
@@ -182,7 +205,7 @@ class GameReader {
 
     Position* pos = &CTD->pos;
     Move move;
-    if (!IsValidMove(token.c_str() + start, &move)) {
+    if (!IsValidMove(MoveText(token.substr(start)).data(), &move)) {
       game_over_ = true;
       return true;
     }
@@ -202,6 +225,7 @@ class GameReader {
   int braces_ = 0;
   int parens_ = 0;
   bool game_over_ = false;
+  bool movetext_ = false;  // the game's movetext has begun
   int games_ = 0;
 };
 
@@ -270,7 +294,7 @@ int PG_CreateBook() {
       return 1;
     }
   }
-  if (InputFailed(in.get(), pgn, "PGN")) return 1;
+  if (lines.Failed(pgn)) return 1;
   in.reset();
 
   std::printf("\nwriting book file ...\n");

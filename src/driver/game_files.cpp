@@ -34,26 +34,31 @@ constexpr int kRecordSize = 255;  // a line of at most 254 characters
 class MoveTextReader {
  public:
   // Feeds one logical line (pgn_lines.h): a tag line, or a movetext line
-  // whose end ends its last word; false once a move could not be read or
-  // made (the reading ends there).
+  // whose end ends its last word; false once the reading ends: at a move
+  // that could not be read or made, or at a tag line after the game's
+  // movetext (the next game's tag section, which a game whose Event tag is
+  // lost would otherwise run into).
   bool Line(const PgnLine& pgn_line) {
     if (pgn_line.tag) {
-      Tag(pgn_line.text.c_str());
+      if (movetext_) return false;
+      Tag(pgn_line.text.data());
       return true;
     }
-    const char* line = pgn_line.text.c_str();
+    const std::string_view line = pgn_line.text;
     // A "[%...]" command line outside a comment is passed over as a tag
     // line would be; blanks and tabs that indent it are layout.
-    if (comment_depth_ == 0 && *SkipBlanks(line) == '[') return true;
-    for (const char* p = line; *p; ++p) {
-      const char c = *p;
+    if (comment_depth_ == 0 && *SkipBlanks(line.data()) == '[') return true;
+    for (const char c : line) {
+      if (c == '\0') break;  // the rest of a line after a NUL is not read
       if (c == '{') {
-        ++comment_depth_;
+        // A brace is a token of its own: it ends the word before it.
+        if (comment_depth_++ == 0 && !EndWord()) return false;
       } else if (c == '}') {
         if (comment_depth_ > 0) --comment_depth_;
+        else if (!EndWord()) return false;
       } else if (comment_depth_ > 0) {
         // inside a comment
-      } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      } else if (IsBlank(c) || c == '\r') {
         if (!EndWord()) return false;
       } else if (word_len_ < sizeof word_ - 1) {
         word_[word_len_++] = c;
@@ -80,6 +85,7 @@ class MoveTextReader {
   bool EndWord() {
     word_[word_len_] = '\0';
     const char* text = word_;
+    if (word_len_ > 0) movetext_ = true;
     word_len_ = 0;
     while (*text && !std::isalpha(static_cast<unsigned char>(*text))) ++text;
     if (!*text) return true;  // move numbers, results, glyphs
@@ -102,10 +108,11 @@ class MoveTextReader {
   char word_[kWordSize] = {};
   std::size_t word_len_ = 0;
   int moves_made_ = 0;
+  bool movetext_ = false;  // a word of the game's movetext has been read
 };
 
 // Replays the selected game of an open PGN file on the game position.
-void ReplayGame(std::FILE* file, const char* selector) {
+void ReplayGame(std::FILE* file, const char* name, const char* selector) {
   const char* text = nullptr;
   long wanted = 1;
   if (std::isdigit(static_cast<unsigned char>(selector[0]))) {
@@ -121,14 +128,15 @@ void ReplayGame(std::FILE* file, const char* selector) {
   PgnLineReader lines(file);
   PgnLine line;
   while (lines.Next(line)) {
-    if (line.tag && FindWordThenBlank(line.text.c_str(), "[Event")) ++games;
+    if (line.tag && FindWordThenBlank(line.text.data(), "[Event")) ++games;
     if (wanted < 0) {
-      if (line.text.find(text) == std::string::npos) continue;
+      if (line.text.find(text) == std::string_view::npos) continue;
       wanted = games;
     }
     if (games != wanted) continue;
     if (!reader.Line(line)) break;
   }
+  lines.Failed(name);
 }
 
 // The first record of "test.epd" that carries the key, without its line
@@ -179,8 +187,7 @@ void LoadGame(const char* file, const char* selector) {
   if (in) {
     StopSearchForChange();
     SetPosition(&CTD->pos, fen_opn);
-    ReplayGame(in.get(), selector);
-    InputFailed(in.get(), file, "PGN");
+    ReplayGame(in.get(), file, selector);
     // Nothing lies beyond the loaded moves for "]" and "jump".
     CTD->undo[CTD->game_ply].move = kNullMove;
     ShowBoard(&CTD->pos);

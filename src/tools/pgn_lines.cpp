@@ -2,35 +2,82 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "driver/text.h"
 #include "tools/tool_files.h"
 
 namespace {
 
+constexpr std::size_t kNone = std::string_view::npos;
+
 // The characters of a tag name (a PGN symbol): letters, digits and "_+#=:-".
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("_+#=:-", c) != nullptr);
 }
 
-// Where the first character after `at` that is neither a blank nor a tab
+// Where the first character from `at` on that is neither a blank nor a tab
 // stands (the size of `text` when there is none).
-std::size_t SkipLayout(const std::string& text, std::size_t at) {
-  return static_cast<std::size_t>(SkipBlanks(text.c_str() + at) - text.c_str());
+std::size_t SkipLayout(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at;
 }
 
-bool IsLayoutOnly(const std::string& text, std::size_t from, std::size_t to) { return SkipLayout(text, from) >= to; }
+bool IsLayoutOnly(std::string_view text, std::size_t from, std::size_t to) { return SkipLayout(text, from) >= to; }
 
-// Whether the '[' at text[at] begins a tag pair: not when '%' follows it
-// (after any layout), which makes it a "[%...]" command.
-bool StartsTagPair(const std::string& text, std::size_t at) {
-  const std::size_t next = SkipLayout(text, at + 1);
-  return next == text.size() || text[next] != '%';
+// A line of layout alone, or an escape line: a tag pair spread over lines
+// passes over both.
+bool IsPassedOver(std::string_view text) {
+  const std::size_t first = SkipLayout(text, 0);
+  return first == text.size() || text[first] == '%';
+}
+
+bool IsEscapeLine(std::string_view text) {
+  const std::size_t first = SkipLayout(text, 0);
+  return first < text.size() && text[first] == '%';
+}
+
+std::size_t NameEnd(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsNameChar(text[at])) ++at;
+  return at;
+}
+
+// Where the quoted value whose opening quote stands at text[at] closes (an
+// escaped quote closes nothing); kNone when it does not close on its line.
+std::size_t ValueEnd(std::string_view text, std::size_t at) {
+  for (std::size_t j = at + 1; j < text.size(); ++j) {
+    if (text[j] == '\\' && j + 1 < text.size()) ++j;
+    else if (text[j] == '"') return j;
+  }
+  return kNone;
+}
+
+// Whether a line holds one or more whole tag pairs and nothing else but
+// layout: the start of a tag section.
+bool HoldsTagPairsAlone(std::string_view text) {
+  std::size_t i = SkipLayout(text, 0);
+  if (i == text.size()) return false;
+  while (i < text.size()) {
+    if (text[i] != '[') return false;
+    i = SkipLayout(text, i + 1);
+    const std::size_t name_end = NameEnd(text, i);
+    if (name_end == i) return false;
+    i = SkipLayout(text, name_end);
+    if (i == text.size() || text[i] != '"') return false;
+    const std::size_t close = ValueEnd(text, i);
+    if (close == kNone) return false;
+    i = SkipLayout(text, close + 1);
+    if (i == text.size() || text[i] != ']') return false;
+    i = SkipLayout(text, i + 1);
+  }
+  return true;
 }
 
 // Where the text of a malformed tag pair ends: after the first ']' outside
 // a quoted value from `at` on, else at the end of the line.
-std::size_t MalformedTagEnd(const std::string& text, std::size_t at) {
+std::size_t MalformedTagEnd(std::string_view text, std::size_t at) {
   bool quoted = false;
   for (; at < text.size(); ++at) {
     const char c = text[at];
@@ -45,146 +92,348 @@ std::size_t MalformedTagEnd(const std::string& text, std::size_t at) {
   return at;
 }
 
-// A malformed tag pair as the readers get it: its indentation and trailing
-// white space gone, each run of blanks and tabs outside the quoted value
-// one blank, the value (with its escapes) as it stands.
-std::string PlainTagText(const std::string& raw) {
-  std::string text;
+// A malformed tag pair as the readers get it, written over its raw form
+// (which is never shorter): its indentation and trailing white space gone,
+// each run of blanks and tabs outside the quoted value one blank, the value
+// (with its escapes) as it stands.  Returns the plain length.
+std::size_t MakePlain(char* text, std::size_t n) {
+  std::size_t w = 0;
+  std::size_t i = 0;
   bool quoted = false;
-  for (std::size_t i = SkipLayout(raw, 0); i < raw.size();) {
-    const char c = raw[i];
+  while (i < n && IsBlank(text[i])) ++i;
+  while (i < n) {
+    const char c = text[i];
     if (!quoted && IsBlank(c)) {
-      i = SkipLayout(raw, i);
-      if (i < raw.size()) text += ' ';
+      while (i < n && IsBlank(text[i])) ++i;
+      if (i < n) text[w++] = ' ';
       continue;
     }
     if (c == '"') quoted = !quoted;
     // A quote escaped inside the value ends nothing.
-    if (quoted && c == '\\' && i + 1 < raw.size()) text += raw[i++];
-    text += raw[i++];
+    if (quoted && c == '\\' && i + 1 < n) text[w++] = text[i++];
+    text[w++] = text[i++];
   }
-  return text;
+  return w;
 }
 
 }  // namespace
 
-bool PgnLineReader::ReadPhysicalLine() {
-  if (!ReadWholeLine(file_, line_)) return false;
-  if (line_.back() == '\n') line_.pop_back();
-  if (first_line_ && line_.rfind(kUtf8ByteOrderMark, 0) == 0) line_.erase(0, sizeof kUtf8ByteOrderMark - 1);
+bool PgnLineReader::Failed(const char* path) const {
+  if (InputFailed(file_, path, "PGN")) return true;
+  if (too_long_line_ == 0) return false;
+  ReportLineTooLong(path, "PGN", too_long_line_);
+  return true;
+}
+
+bool PgnLineReader::ReadPhysical(LongLine& into) {
+  if (ended_) return false;
+  switch (into.ReadFrom(file_)) {
+    case LongLine::Read::kEnd:
+      ended_ = true;
+      return false;
+    case LongLine::Read::kTooLong:
+      ended_ = true;
+      too_long_line_ = lines_read_ + 1;
+      return false;
+    case LongLine::Read::kLine:
+      break;
+  }
+  ++lines_read_;
+  constexpr std::size_t kMark = sizeof kUtf8ByteOrderMark - 1;
+  if (first_line_ && into.view().substr(0, kMark) == kUtf8ByteOrderMark) into.EraseFront(kMark);
   first_line_ = false;
+  return true;
+}
+
+const LongLine* PgnLineReader::Line(std::size_t n) {
+  if (n == 0) return &line_;
+  while (ahead_.size() < n) {
+    LongLine next;
+    if (!ReadPhysical(next)) return nullptr;
+    ahead_.push_back(std::move(next));
+  }
+  return &ahead_[n - 1];
+}
+
+bool PgnLineReader::Advance() {
+  if (!ahead_.empty()) {
+    line_ = std::move(ahead_.front());
+    ahead_.pop_front();
+  } else if (!ReadPhysical(line_)) {
+    return false;
+  }
   at_ = 0;
   line_had_tag_ = false;
   comment_line_ = false;
   return true;
 }
 
+void PgnLineReader::Cut(std::size_t at) {
+  cut_ = at;
+  cut_char_ = line_.data()[at];
+  line_.data()[at] = '\0';
+}
+
+void PgnLineReader::Restore() {
+  if (cut_ == kNone) return;
+  line_.data()[cut_] = cut_char_;
+  cut_ = kNone;
+}
+
+void PgnLineReader::Movetext(std::size_t from, std::size_t to, PgnLine& out) {
+  out.tag = false;
+  out.text = std::string_view(line_.data() + from, to - from);
+  Cut(to);
+}
+
+template <typename Accept>
+bool PgnLineReader::SkipToToken(Cursor& c, Accept goes_on, std::size_t* stop_line) {
+  const LongLine* line = Line(c.line);
+  c.at = SkipLayout(line->view(), c.at);
+  if (c.at < line->size()) return true;
+  for (std::size_t n = c.line + 1;; ++n) {
+    const LongLine* next = Line(n);
+    if (stop_line) *stop_line = n;
+    if (!next) return false;
+    if (IsPassedOver(next->view())) continue;
+    const std::size_t first = SkipLayout(next->view(), 0);
+    if (!goes_on((*next)[first])) return false;
+    c = Cursor{n, first};
+    return true;
+  }
+}
+
+bool PgnLineReader::BeginsTagPair(std::size_t at) {
+  const std::string_view text = line_.view();
+  // "[%..." is a command.
+  const std::size_t next = SkipLayout(text, at + 1);
+  if (next < text.size() && text[next] == '%') return false;
+  if (IsLayoutOnly(text, 0, at)) return true;
+  // Later on a line: only where a tag name and a quoted value follow.
+  Cursor c{0, at + 1};
+  if (!SkipToToken(c, IsNameChar, nullptr) || !IsNameChar((*Line(c.line))[c.at])) return false;
+  c.at = NameEnd(Line(c.line)->view(), c.at);
+  if (!SkipToToken(c, [](char ch) { return ch == '"'; }, nullptr)) return false;
+  const std::string_view value_line = Line(c.line)->view();
+  return value_line[c.at] == '"' && ValueEnd(value_line, c.at) != kNone;
+}
+
+LongLine& PgnLineReader::LineAt(std::size_t n) { return n == 0 ? line_ : ahead_[n - 1]; }
+
+bool PgnLineReader::OutOfMemory() {
+  too_long_line_ = lines_read_;
+  ended_ = true;
+  ahead_.clear();
+  have_line_ = false;
+  return false;
+}
+
+bool PgnLineReader::ReadTagPair(std::size_t at, PgnLine& out) {
+  enum Step { kName, kValue, kClose };
+  Step step = kName;
+  auto fits = [&step](char ch) { return step == kName ? IsNameChar(ch) : step == kValue ? ch == '"' : ch == ']'; };
+  Cursor c{0, at + 1};
+  Cursor name, value;
+  std::size_t name_len = 0, value_len = 0;  // the value with its quotes
+  bool whole = false;
+  std::size_t stop_line = 0;
+  bool ended_by_line = false;  // the pair's line ended before it did
+  Cursor end;                  // where its text ends
+  // The lines before its last that hold the pair's text: from the '[' on
+  // its first line, whole on the others.
+  std::vector<Cursor> earlier;
+  try {
+    for (;;) {
+      const std::size_t line_before = c.line;
+      const std::size_t piece = c.line == 0 ? at : 0;
+      if (!SkipToToken(c, fits, &stop_line)) {
+        ended_by_line = true;
+        end = Cursor{c.line, Line(c.line)->size()};
+        break;
+      }
+      if (c.line != line_before) earlier.push_back(Cursor{line_before, piece});
+      const std::string_view text = Line(c.line)->view();
+      if (!fits(text[c.at])) {
+        end = Cursor{c.line, MalformedTagEnd(text, c.at)};
+        break;
+      }
+      if (step == kName) {
+        name = c;
+        c.at = NameEnd(text, c.at);
+        name_len = c.at - name.at;
+        step = kValue;
+      } else if (step == kValue) {
+        const std::size_t close = ValueEnd(text, c.at);
+        // A value does not go on over a line end.
+        if (close == kNone) {
+          end = Cursor{c.line, MalformedTagEnd(text, c.at)};
+          break;
+        }
+        value = c;
+        value_len = close - c.at + 1;
+        c.at = close + 1;
+        step = kClose;
+      } else {
+        whole = true;
+        end = Cursor{c.line, c.at + 1};
+        break;
+      }
+    }
+    out.tag = true;
+    if (ended_by_line) drop_lines_ = static_cast<int>(stop_line - end.line - 1);
+    if (end.line == 0) return PlainPairInPlace(at, end.at, whole, name, name_len, value, value_len, out);
+    if (whole) return PlainPairOverLines(end, name, name_len, value, value_len, out);
+    // A malformed pair over lines: its earlier pieces go in front of its
+    // last line's, and the whole is made plain there.
+    std::string pieces;
+    for (const Cursor& piece : earlier) pieces.append(Line(piece.line)->view().substr(piece.at)).push_back(' ');
+    LongLine& last = LineAt(end.line);
+    if (!last.Open(0, pieces.size())) return OutOfMemory();
+    pieces.copy(last.data(), pieces.size());
+    const std::size_t n = MakePlain(last.data(), end.at + pieces.size());
+    for (std::size_t i = 0; i < end.line; ++i) Advance();
+    line_had_tag_ = true;
+    at_ = end.at + pieces.size();
+    out.text = std::string_view(line_.data(), n);
+    Cut(n);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The pieces of earlier lines are copied: a copy that cannot be had
+    // ends the reading as a line too long to hold does.
+    return OutOfMemory();
+  }
+}
+
+bool PgnLineReader::PlainPairInPlace(std::size_t at, std::size_t end, bool whole, Cursor name, std::size_t name_len,
+                                     Cursor value, std::size_t value_len, PgnLine& out) {
+  line_had_tag_ = true;
+  at_ = end;
+  if (!whole) {
+    const std::size_t n = MakePlain(line_.data() + at, end - at);
+    out.text = std::string_view(line_.data() + at, n);
+    Cut(at + n);
+    return true;
+  }
+  // [Name "value"] written over the raw pair.  It is longer than the raw
+  // form only when that had no layout at all and no blank before the
+  // value; the character before the pair (already handed out, or layout)
+  // then takes the '['.
+  const std::size_t plain = name_len + value_len + 3;
+  std::size_t w = at;
+  if (plain > end - at) {
+    if (at > 0) {
+      w = at - 1;
+    } else {
+      if (!line_.Open(0, 1)) return OutOfMemory();
+      ++name.at;
+      ++value.at;
+      ++at_;
+    }
+  }
+  char* p = line_.data();
+  std::memmove(p + w + 1, p + name.at, name_len);
+  std::memmove(p + w + 2 + name_len, p + value.at, value_len);
+  p[w] = '[';
+  p[w + 1 + name_len] = ' ';
+  p[w + plain - 1] = ']';
+  out.text = std::string_view(p + w, plain);
+  Cut(w + plain);
+  return true;
+}
+
+bool PgnLineReader::PlainPairOverLines(Cursor end, Cursor name, std::size_t name_len, Cursor value,
+                                       std::size_t value_len, PgnLine& out) {
+  // Written on the value's line, where the most of it stands: "[Name "
+  // over what comes before the value there (the pair's own layout and
+  // tokens), and ']' after it.
+  const std::string name_text(Line(name.line)->view().substr(name.at, name_len));
+  LongLine& line = LineAt(value.line);
+  const std::size_t head = name_len + 2;
+  std::size_t shift = 0;
+  if (head > value.at) {
+    shift = head - value.at;
+    if (!line.Open(0, shift)) return OutOfMemory();
+  }
+  const std::size_t w = value.at + shift - head;
+  const std::size_t close = value.at + shift + value_len;  // where the ']' goes
+  if (close == line.size() && !line.Open(close, 1)) return OutOfMemory();
+  char* p = line.data();
+  p[w] = '[';
+  name_text.copy(p + w + 1, name_len);
+  p[w + 1 + name_len] = ' ';
+  p[close] = ']';
+  const std::size_t plain = close + 1 - w;
+  line_had_tag_ = true;
+  if (value.line == end.line) {
+    // The pair ends on this line: what follows it there is read on.
+    for (std::size_t i = 0; i < end.line; ++i) Advance();
+    line_had_tag_ = true;
+    at_ = end.at + shift;
+    out.text = std::string_view(line_.data() + w, plain);
+    Cut(w + plain);
+    return true;
+  }
+  // The pair ends on a later line: its text is kept apart while the lines
+  // up to that one are passed.
+  held_ = std::move(line);
+  held_.data()[w + plain] = '\0';
+  for (std::size_t i = 0; i < end.line; ++i) Advance();
+  line_had_tag_ = true;
+  at_ = end.at;
+  out.text = std::string_view(held_.data() + w, plain);
+  return true;
+}
+
 bool PgnLineReader::Next(PgnLine& out) {
+  Restore();
   for (;;) {
     if (!have_line_) {
-      if (!ReadPhysicalLine()) return false;
+      if (!Advance()) return false;
+      if (drop_lines_ > 0) {
+        --drop_lines_;
+        continue;
+      }
       have_line_ = true;
+      // A comment still open where a tag section begins was left open by
+      // a fault of its game: it ends there.
+      if (depth_ > 0 && HoldsTagPairsAlone(line_.view())) depth_ = 0;
+      if (depth_ == 0 && IsEscapeLine(line_.view())) {
+        have_line_ = false;
+        continue;
+      }
     }
+    const std::string_view text = line_.view();
     const std::size_t start = at_;
     std::size_t i = start;
-    for (; i < line_.size(); ++i) {
-      const char c = line_[i];
+    bool tag = false;
+    for (; i < text.size() && !comment_line_; ++i) {
+      const char c = text[i];
       if (depth_ > 0) {
         if (c == '{') ++depth_;
         else if (c == '}') --depth_;
       } else if (c == '{') {
         ++depth_;
-      } else if (comment_line_) {
-        // a ';' comment runs to the end of the line
       } else if (c == ';') {
-        comment_line_ = true;
-      } else if (c == '[' && StartsTagPair(line_, i)) {
+        comment_line_ = true;  // the rest of the line: no brace, no tag counts
+      } else if (c == '[' && BeginsTagPair(i)) {
+        tag = true;
         break;
       }
     }
-    if (i < line_.size()) {
+    if (tag) {
       at_ = i;
       // The movetext before the tag pair first, unless it is layout alone.
-      if (!IsLayoutOnly(line_, start, i)) {
-        out.tag = false;
-        out.text.assign(line_, start, i - start);
+      if (!IsLayoutOnly(text, start, i)) {
+        Movetext(start, i, out);
         return true;
       }
-      out.tag = true;
-      ReadTagPair(out.text);
-      return true;
+      return ReadTagPair(i, out);
     }
     have_line_ = false;
     // What follows the last tag pair of a line is movetext only when it
     // holds more than layout.
-    if (line_had_tag_ && IsLayoutOnly(line_, start, line_.size())) continue;
-    out.tag = false;
-    out.text.assign(line_, start, std::string::npos);
+    if (line_had_tag_ && IsLayoutOnly(text, start, text.size())) continue;
+    Movetext(start, text.size(), out);
     return true;
-  }
-}
-
-void PgnLineReader::ReadTagPair(std::string& tag) {
-  enum Step { kName, kValue, kClose };
-  Step step = kName;
-  std::string name, value;
-  std::string raw;              // the pair's text on earlier lines, for a malformed pair
-  std::size_t piece = at_;      // where the pair's text on this line begins
-  std::size_t i = at_ + 1;
-  line_had_tag_ = true;
-  auto malformed = [&](std::size_t from) {
-    at_ = MalformedTagEnd(line_, from);
-    tag = PlainTagText(raw + line_.substr(piece, at_ - piece));
-  };
-  for (;;) {
-    i = SkipLayout(line_, i);
-    if (i == line_.size()) {
-      // The line ends before the pair does: it goes on at the next line
-      // that holds more than layout, when that line begins with the token
-      // the pair lacks.
-      raw += line_.substr(piece) + ' ';
-      std::size_t next = 0;
-      bool fits = false;
-      bool more = false;
-      while ((more = ReadPhysicalLine())) {
-        next = SkipLayout(line_, 0);
-        if (next == line_.size()) continue;
-        const char c = line_[next];
-        fits = step == kName ? IsNameChar(c) : step == kValue ? c == '"' : c == ']';
-        break;
-      }
-      if (fits) {
-        piece = 0;
-        i = next;
-        line_had_tag_ = true;
-        continue;
-      }
-      // The pair ends with its line; the line that follows is read afresh.
-      have_line_ = more;
-      tag = PlainTagText(raw);
-      return;
-    }
-    const char c = line_[i];
-    if (step == kName) {
-      if (!IsNameChar(c)) return malformed(i);
-      const std::size_t from = i;
-      while (i < line_.size() && IsNameChar(line_[i])) ++i;
-      name.assign(line_, from, i - from);
-      step = kValue;
-    } else if (step == kValue) {
-      if (c != '"') return malformed(i);
-      std::size_t j = i + 1;
-      while (j < line_.size() && line_[j] != '"') j += line_[j] == '\\' && j + 1 < line_.size() ? 2 : 1;
-      // A value does not go on over a line end.
-      if (j == line_.size()) return malformed(i);
-      value.assign(line_, i + 1, j - i - 1);
-      i = j + 1;
-      step = kClose;
-    } else {
-      if (c != ']') return malformed(i);
-      at_ = i + 1;
-      tag = "[" + name + " \"" + value + "\"]";
-      return;
-    }
   }
 }

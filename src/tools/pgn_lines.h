@@ -3,59 +3,137 @@
 // PGN's import format leaves the layout of a game file free: white space
 // (blanks, tabs, line ends) may stand between any two tokens, the four
 // tokens of a tag pair included, so "[ Event  \"x\" ]" is a tag, a tag pair
-// may be split over lines or share a line with another, and movetext and
-// brace comments wrap anywhere.  The readers (the book builder, the
-// scanner, the console's "load") work line by line, so this reader hands
-// them the file as logical lines on which they all agree:
+// may be split over lines or share a line with another or with movetext,
+// and movetext and brace comments wrap anywhere.  The readers (the book
+// builder, the scanner, the console's "load") work line by line, so this
+// reader hands them the file as logical lines on which they all agree:
 //   - a tag line: one tag pair, written plainly as [Name "value"] whatever
 //     its layout was (the value, escaped quotes included, stays as it
-//     stands), and read to its end however long it is;
+//     stands), read to its end however long it is;
 //   - a movetext line: the text of one physical line (without its line
 //     end) outside the tag pairs that share it.
-// A '[' begins a tag pair only outside brace comments, and not when a '%'
-// follows it (a "[%...]" command is movetext, which every reader passes
-// over when it begins a line), nor after a ';' that ends the line as a
-// comment: a line inside a brace comment is comment text, whatever it
-// begins with.  Braces are counted as the readers count them
-// (nested, a stray '}' ignored).  A tag pair that ends before its ']' is
-// continued on the next line that goes on with the token it lacks;
-// otherwise it ends where its line ends, as a malformed tag line (its runs
-// of blanks and tabs outside the value one blank, its indentation gone).
+//
+// Where a tag pair begins.  Outside brace comments, a '[' that is the first
+// thing on its line begins a tag pair (one that is not well formed ends as
+// a malformed tag line, its layout made plain); later on a line, a '['
+// begins one only where a tag name and a quoted value follow it (layout
+// and line ends may stand between them), so a mark such as "[#]" or "[1]"
+// in the moves is movetext.  A '[' followed by '%' is a command ("[%clk
+// 0:01:00]"), never a tag.  A ';' outside braces makes the rest of its line
+// a comment: no '[' and no brace there counts.  Inside a brace comment
+// (braces nest; a stray '}' outside one is ignored) every line is comment
+// text, whatever it begins with.  A tag pair cut by a line end goes on at
+// the next line that begins with the token it lacks.
+//
+// A fault costs only its own game.  A comment left open (a '{' never
+// closed, or the file cut inside one) would otherwise swallow every later
+// game, so it ends at the first line that holds tag pairs and nothing else:
+// that is the next game's tag section, which export format writes one
+// pair a line.  A sound comment that holds a line of tag pairs alone is
+// read that way too; one that holds a tag pair and other text on a line,
+// or a line that begins with '[', stays comment text.
+//
+// Escape lines.  A line whose first character after any indentation is
+// '%', outside brace comments, is passed over whole, whatever it holds.
 // A UTF-8 byte-order mark at the start of the file and the CR of a CRLF
-// line end are layout too.  The end of a logical line always separates two
+// line end are layout.  The end of a logical line always separates two
 // tokens.
+//
+// Memory.  A physical line is held once, in a LongLine; a logical line is
+// a view into it (a tag pair is made plain in place), so a line of any
+// length costs about its length.  A tag pair spread over lines is the one
+// logical line assembled in a buffer of its own.  A line that cannot be
+// held ends the reading: TooLongLine() names it, and the reader says so.
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <string_view>
+
+#include "tools/long_line.h"
 
 struct PgnLine {
   bool tag = false;  // a tag line, else movetext
-  std::string text;
+  // The line's text, followed by a NUL; valid until the next Next().
+  std::string_view text;
 };
 
 class PgnLineReader {
  public:
   explicit PgnLineReader(std::FILE* file) : file_(file) {}
 
-  // The next logical line; false at the end of the file (or when a read
-  // fails: the caller asks the stream).
+  // The next logical line; false at the end of the file, when a read fails
+  // (the caller asks the stream) or at a line too long to hold.
   bool Next(PgnLine& line);
 
+  // The number of the physical line (from 1) that could not be held, or 0.
+  long TooLongLine() const { return too_long_line_; }
+  // true, after a line that says why ("cannot read PGN file <path>: ..."),
+  // when the reading ended at a read error or at a line too long to hold;
+  // asked when the reading ends.
+  bool Failed(const char* path) const;
+
  private:
-  // Reads the next physical line into line_ (without its line end, the
-  // byte-order mark dropped from the first); false at the end of the file.
-  bool ReadPhysicalLine();
-  // Reads the tag pair whose '[' stands at line_[at_]; leaves at_ after it
-  // (possibly on a later physical line) and its text in `tag`.
-  void ReadTagPair(std::string& tag);
+  // Where the reader looks ahead: a character of the current physical line
+  // (line 0) or of one of the lines read ahead (1, 2, ...).
+  struct Cursor {
+    std::size_t line = 0;
+    std::size_t at = 0;
+  };
+
+  // Reads one physical line into `into` (the byte-order mark dropped from
+  // the file's first line); false at the end of the file or at a line too
+  // long to hold.
+  bool ReadPhysical(LongLine& into);
+  // Physical line `n` (0: the current one), read ahead as needed; nullptr
+  // after the last line.
+  const LongLine* Line(std::size_t n);
+  // Makes the next physical line the current one; false after the last.
+  bool Advance();
+  // Moves `c` to the next character that is no layout, going on at later
+  // lines (passing over lines of layout alone and escape lines) only when
+  // `goes_on` accepts the first such character of the line; false when the
+  // token sought does not follow on the line (c then stands at its end).
+  // *stop_line (when given) receives the last line looked at.
+  template <typename Accept>
+  bool SkipToToken(Cursor& c, Accept goes_on, std::size_t* stop_line);
+  // Whether the '[' at line_[at] begins a tag pair.
+  bool BeginsTagPair(std::size_t at);
+  // Hands out the tag pair whose '[' stands at line_[at] as `out`; false
+  // when the memory for it cannot be had (the reading ends).
+  bool ReadTagPair(std::size_t at, PgnLine& out);
+  // A pair on one line, line_[at, end), made plain where it stands.
+  bool PlainPairInPlace(std::size_t at, std::size_t end, bool whole, Cursor name, std::size_t name_len, Cursor value,
+                        std::size_t value_len, PgnLine& out);
+  // A whole pair over lines, made plain on its value's line.
+  bool PlainPairOverLines(Cursor end, Cursor name, std::size_t name_len, Cursor value, std::size_t value_len,
+                          PgnLine& out);
+  // Physical line `n`, read already, to be written.
+  LongLine& LineAt(std::size_t n);
+  // Ends the reading at a pair whose memory cannot be had; false.
+  bool OutOfMemory();
+  // Hands out line_[from, to) as movetext.
+  void Movetext(std::size_t from, std::size_t to, PgnLine& out);
+  // Ends a logical line handed out of line_ at `at` with a NUL, keeping
+  // the character there for Restore().
+  void Cut(std::size_t at);
+  void Restore();
 
   std::FILE* file_;
-  std::string line_;        // the physical line being split
-  std::size_t at_ = 0;      // where the next logical line starts in it
-  bool have_line_ = false;  // line_ holds text not handed out yet
+  LongLine line_;               // the physical line being split
+  std::deque<LongLine> ahead_;  // physical lines read ahead, not split yet
+  LongLine held_;               // the line of a pair over lines whose end lies on a later one
+  std::size_t at_ = 0;          // where the next logical line starts in line_
+  bool have_line_ = false;      // line_ holds text not handed out yet
   bool line_had_tag_ = false;
-  bool comment_line_ = false;  // a ';' outside braces: the rest of the line is a comment
+  bool comment_line_ = false;   // a ';' outside braces: the rest of the line is a comment
+  int drop_lines_ = 0;          // lines of layout passed over by a tag pair that ended before them
+  int depth_ = 0;               // brace depth
+  std::size_t cut_ = std::string::npos;
+  char cut_char_ = '\0';
   bool first_line_ = true;
-  int depth_ = 0;  // brace depth
+  bool ended_ = false;          // no physical line is left to read
+  long lines_read_ = 0;
+  long too_long_line_ = 0;
 };

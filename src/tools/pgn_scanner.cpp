@@ -192,19 +192,23 @@ struct Scan {
     int written = 0;
     ProcessGame(*main_out, second_out, moves, count, mode, result, &written);
     positions += written;
-    ClearComment();
-    depth = 0;
   }
 
-  void TagLine(const std::string& line) {
+  // A tag line ends the game before it, and with it any comment that game
+  // left open (a tag line never stands inside a sound comment), also when
+  // the game recorded no move: a comment opened before its first move must
+  // not swallow the next game.
+  void TagLine(std::string_view line) {
     FlushGame();
+    ClearComment();
+    depth = 0;
     if (mode == 1) {
-      main_out->Print("%s\n", line.c_str());
-      if (FindWordThenBlank(line.c_str(), "Round")) main_out->Print("[Tag \"game_%d\"]\n", games);
+      main_out->Print("%s\n", line.data());
+      if (FindWordThenBlank(line.data(), "Round")) main_out->Print("[Tag \"game_%d\"]\n", games);
     }
     // A tag's name is followed by a blank or a tab.
-    auto has_tag = [&line](const char* name) { return FindWordThenBlank(line.c_str(), name) != nullptr; };
-    auto has = [&line](const char* text) { return line.find(text) != std::string::npos; };
+    auto has_tag = [&line](const char* name) { return FindWordThenBlank(line.data(), name) != nullptr; };
+    auto has = [&line](const char* text) { return line.find(text) != std::string_view::npos; };
     if (has_tag("Event")) {
       ++games;
       if (games % 100 == 0) std::printf("game %d\n", games);
@@ -212,8 +216,8 @@ struct Scan {
     } else if (has_tag("White") || has_tag("Black")) {
     } else if (has_tag("Result")) {
       const std::size_t open = line.find('"');
-      const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-      const std::string value = open == std::string::npos ? line : line.substr(open + 1, close - open - 1);
+      const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+      const std::string_view value = open == std::string_view::npos ? line : line.substr(open + 1, close - open - 1);
       const PgnResult found = FindPgnResult(value);
       result = found == PgnResult::kWhiteWins ? 0 : found == PgnResult::kBlackWins ? 1 : 2;
     } else if (has("unterminated") || has("time forfeit") || has("abandoned")) {
@@ -233,8 +237,10 @@ struct Scan {
   }
 
   // One movetext line; its end separates tokens and is a blank in a comment.
-  void MoveText(const std::string& line) {
-    const char* s = line.c_str();
+  // A move token runs to the next blank, tab or brace: a brace is a token
+  // of its own, so "e4{+0.20/9}e5" reads as "e4 {+0.20/9} e5".
+  void MoveText(std::string_view line) {
+    const char* s = line.data();
     const char* end = s + line.size();
     while (s <= end) {
       const char c = s < end ? *s : '\n';
@@ -250,7 +256,7 @@ struct Scan {
         }
       } else if (IsLetter(c)) {
         const char* t = s;
-        while (s < end && !IsBlank(*s) && *s != '\n' && *s != '\0') ++s;
+        while (s < end && !IsBlank(*s) && *s != '{' && *s != '}' && *s != '\0') ++s;
         token_dropped = count >= kMaxGameMoves;
         if (!token_dropped) {
           PgnMove& m = moves[count++];
@@ -347,7 +353,7 @@ int Scan_PGN_File(const char* path, int mode) {
   while (writing() && lines.Next(line)) {
     if (line.tag) {
       scan->TagLine(line.text);
-    } else if (!scan->skip && !(scan->depth == 0 && *SkipBlanks(line.text.c_str()) == '[')) {
+    } else if (!scan->skip && !(scan->depth == 0 && *SkipBlanks(line.text.data()) == '[')) {
       // A "[%...]" command line outside a comment is passed over, as the
       // book builder and "load" pass it over.
       scan->MoveText(line.text);
@@ -357,7 +363,7 @@ int Scan_PGN_File(const char* path, int mode) {
     scan->FlushGame();
     main_out.Print("\n");
   }
-  const bool read = !InputFailed(in.get(), path, "PGN");
+  const bool read = !lines.Failed(path);
   bool written = main_out.Close();
   if (second_out && !second_out->Close()) written = false;
   std::printf("games= %d, positions= %d\n", scan->games, scan->positions);

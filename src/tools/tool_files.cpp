@@ -57,6 +57,10 @@ bool InputFailed(std::FILE* f, const char* path, const char* kind) {
   return true;
 }
 
+void ReportLineTooLong(const char* path, const char* kind, long line) {
+  ShowMessageF("cannot read %s file %s: line %ld is too long to hold in memory", kind, path, line);
+}
+
 OutputFile::OutputFile(const char* name, Writer writer) : name_(name) {
   const OpenedOutput opened = OpenToWrite(name, writer);
   file_.reset(opened.file);
@@ -117,16 +121,6 @@ void DropByteOrderMark(char* line) {
 void EchoLine(const char* line) {
   std::fputs(line, stdout);
   if (!std::strchr(line, '\n')) std::fputc('\n', stdout);
-}
-
-bool ReadWholeLine(std::FILE* f, std::string& line) {
-  line.clear();
-  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
-    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
-    line.push_back(static_cast<char>(c));
-    if (c == '\n') break;
-  }
-  return !line.empty();
 }
 
 bool SameFile(const char* a, const char* b) {

@@ -45,6 +45,9 @@ FileHandle OpenInputFile(const char* path, const char* kind);
 // true, after printing "cannot read <kind> file <path>: <reason>", when a
 // read of `f` has failed; called when the reading ends.
 bool InputFailed(std::FILE* f, const char* path, const char* kind);
+// Prints "cannot read <kind> file <path>: line <n> is too long to hold in
+// memory" for a line whose text could not be held.
+void ReportLineTooLong(const char* path, const char* kind, long line);
 
 // An output file whose writes and close are checked.  The first failure is
 // said at once ("cannot write <name>: <reason>"), and every later Print is
@@ -111,10 +114,6 @@ bool ReadBoundedLine(std::FILE* f, char* buf, int size);
 // Writes a line as read to standard output, with a line feed when it was
 // cut before its own.
 void EchoLine(const char* line);
-
-// Reads the next line whole, however long, with its line feed (a CR before
-// it dropped); false at the end of the file.
-bool ReadWholeLine(std::FILE* f, std::string& line);
 
 // Whether the two names reach one existing file (through a link, or as
 // "./name"), as the file system tells.

@@ -397,6 +397,30 @@ TEST(FailureReports, HashAndThreadsTheMachineCannotGive) {
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
 }
 
+// A PGN line longer than the memory the process can have is refused with a
+// line that names the file and the line, by every reader; nothing aborts.
+// The address space is capped below what the line needs.
+TEST(FailureReports, APgnLineTooLongToHoldIsRefused) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
+#endif
+  constexpr unsigned long long kAddressSpace = 40ULL << 20;
+  ScratchDir dir;
+  dir.Write("long.pgn", "[Event \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n[Event \"b\"]\n[Annotator \"" +
+                            std::string(20 << 20, 'a') + "\"]\n[Result \"1-0\"]\n\n1. d4 1-0\n");
+  const std::string refused = "cannot read PGN file long.pgn: line 7 is too long to hold in memory";
+  for (const char* job : {"-mkbook", "-scan_pgn2"}) {
+    EngineProcess e({"-hash", "1", job, "long.pgn"}, dir.Path(), kAddressSpace);
+    const auto lines = e.ReadFor(kJobTimeout);
+    EXPECT_EQ(e.WaitExit(kJobTimeout), 1) << job;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 1) << job << ":\n" << JoinLines(lines);
+  }
+  EngineProcess e({"-c", "-hash", "1"}, dir.Path(), kAddressSpace);
+  const auto lines = Console(e, {"load long.pgn 2"}, kJobTimeout);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 1) << JoinLines(lines);
+  QuitConsole(e);
+}
+
 // Lines of this engine's own making carry "info string" in UCI mode, so a
 // GUI shows them.
 TEST(FailureReports, OwnLinesReachAGuiAsInfoStrings) {

@@ -213,6 +213,37 @@ TEST(PgnScanner, BadMoveMarksAndTrainingPositions) {
   }
 }
 
+// What PGN allows between the moves reads as the spaced game in every
+// mode: a brace is a token of its own ("e4{+0.20/9}e5"), an escape line
+// (its first character '%') is passed over whatever it holds, and a mark
+// such as "[#]" or "[1]" later on a line is movetext, not a tag that would
+// end the game.
+TEST(PgnScanner, BracesEscapeLinesAndMarksReadAsTheSpacedGame) {
+  const std::string plain = LongGame();
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::pair<const char*, std::string> variants[] = {
+      {"braces without blanks", replaced(replaced(plain, " {", "{"), "} ", "}")},
+      {"escape lines", "%exported by a tool {see\n" +
+                           replaced(plain, "[Round \"5\"]\n", "%tags: [Event \"no\"]\n[Round \"5\"]\n") +
+                           "\n%end {\n"},
+      {"marks after comments", replaced(plain, "{-0.20/9} ", "{-0.20/9} [#] ")},
+  };
+  for (const int mode : {1, 3}) {
+    auto run = [mode](const std::string& text) {
+      ScratchDir dir;
+      dir.Write("games.pgn", text);
+      const auto out = RunJob(dir, {"-scan_pgn" + std::to_string(mode), "games.pgn"});
+      return JoinLines(out.lines) + dir.Read(mode == 1 ? "tmp.pgn" : "tmp.epd");
+    };
+    const std::string want = run(plain);
+    for (const auto& [name, text] : variants) EXPECT_EQ(run(text), want) << name << ", mode " << mode << ":\n" << text;
+  }
+}
+
 TEST(PgnScanner, RefusesAnInputThatIsItsOwnOutput) {
   struct Case {
     int mode;

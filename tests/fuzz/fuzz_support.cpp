@@ -208,3 +208,12 @@ void CheckOptionRanges(const PersonalityRecord& p, const char* where) {
   for (const char* text : {p.ConfigFilePath, p.OwnBook_File, p.OwnBook2_File, p.SyzygyPath})
     FuzzCheck(std::memchr(text, '\0', kPathLen) != nullptr, "%s: a text option is not terminated", where);
 }
+
+std::string ReadDataFile(const char* relative) {
+  const char* data = std::getenv("VREL_DATA");
+  const std::string dir = data ? data : std::string(VREL_SOURCE_DIR) + "/../shared/data";
+  std::ifstream in(dir + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

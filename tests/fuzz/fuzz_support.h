@@ -47,6 +47,10 @@ std::string InputText(const std::uint8_t* data, std::size_t size);
 std::string_view FirstLine(std::string_view text);
 std::string_view AfterFirstLine(std::string_view text);
 
+// A file of the shared test data ($VREL_DATA, else the folder shared/data
+// beside the repository) whole; "" when it is not there.
+std::string ReadDataFile(const char* relative);
+
 // Writes bytes to a file of the scratch directory; reads one back whole.
 void WriteScratchFile(const char* name, std::string_view bytes);
 std::string ReadScratchFile(const char* name);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/pgn_damage.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
@@ -326,6 +327,13 @@ void FixedSeeds() {
   const char* const readers[] = {"book",    "scan1",   "scan2", "scan3", "scan4",  "analysis",
                                  "filter",  "trainer", "get",   "load",  "config", "params"};
   std::mt19937 draws(43);
+  // The damage target's draws: the first byte chooses the kind of damage.
+  for (int kind = 0; kind < kDamageKinds; ++kind) {
+    std::string bytes(16, '\0');
+    for (char& c : bytes) c = static_cast<char>(draws());
+    bytes[0] = static_cast<char>(kind);
+    Seed("pgn_damage", "kind" + std::to_string(kind), bytes);
+  }
   for (const char* reader : readers) {
     const std::string target = std::string("layout_") + reader;
     Seed(target.c_str(), "plain", "");

@@ -10,7 +10,8 @@ set(VREL_FUZZ_TARGETS
     book_build
     params_file
     config_file
-    epd_record)
+    epd_record
+    pgn_damage)
 
 # The layout targets: one a reader of a file that users write, all in
 # tests/fuzz/file_layout.cpp (entry point VrelFuzzLayout_READER), each
@@ -49,9 +50,11 @@ function(vrel_fuzz_sources table sources)
     string(APPEND text "extern \"C\" int VrelFuzz_${name}(const std::uint8_t*, std::size_t);\n")
     string(APPEND rows "    {\"${name}\", VrelFuzz_${name}},\n")
   endforeach()
-  list(APPEND list ${dir}/file_layout.cpp ${dir}/../support/layout_variants.cpp ${dir}/../support/layout_fixtures.cpp)
-  set_source_files_properties(${dir}/file_layout.cpp PROPERTIES COMPILE_DEFINITIONS
-                              VREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  list(APPEND list ${dir}/file_layout.cpp ${dir}/../support/layout_variants.cpp ${dir}/../support/layout_fixtures.cpp
+       ${dir}/../support/pgn_damage.cpp ${dir}/../support/pgn_readings.cpp)
+  foreach(source file_layout.cpp fuzz_support.cpp)
+    set_source_files_properties(${dir}/${source} PROPERTIES COMPILE_DEFINITIONS VREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endforeach()
   foreach(reader ${VREL_FUZZ_LAYOUT_READERS})
     string(APPEND text "extern \"C\" int VrelFuzzLayout_${reader}(const std::uint8_t*, std::size_t);\n")
     string(APPEND rows "    {\"layout_${reader}\", VrelFuzzLayout_${reader}},\n")

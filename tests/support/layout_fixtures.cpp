@@ -38,18 +38,6 @@ std::string PgnFixture() {
 // rook and pawn against rook, for the scanner's fourth mode.
 constexpr int kCorpusRookEnding = 398;
 
-// Game `number` (from 1) of a PGN text, from its Event tag to the next
-// one; "" when the text holds fewer games.
-std::string GameOf(const std::string& text, int number) {
-  std::size_t at = std::string::npos;
-  for (int game = 0; game < number; ++game) {
-    at = text.find("[Event ", at == std::string::npos ? 0 : at + 1);
-    if (at == std::string::npos) return "";
-  }
-  const std::size_t end = text.find("[Event ", at + 1);
-  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
 // Four test positions with the operations every EPD reader here uses.
 constexpr char kEpdFixture[] =
     "# four test positions\n"
@@ -79,10 +67,20 @@ constexpr char kParamsFixture[] =
 
 std::string LayoutFixture(FileFormat format, const std::string& corpus) {
   switch (format) {
-    case FileFormat::kPgn: return PgnFixture() + GameOf(corpus, kCorpusRookEnding);
+    case FileFormat::kPgn: return PgnFixture() + PgnGameOf(corpus, kCorpusRookEnding);
     case FileFormat::kEpd: return kEpdFixture;
     case FileFormat::kConfig: return kConfigFixture;
     case FileFormat::kParams: return kParamsFixture;
   }
   return "";
+}
+
+std::string PgnGameOf(const std::string& text, int number) {
+  std::size_t at = std::string::npos;
+  for (int game = 0; game < number; ++game) {
+    at = text.find("[Event ", at == std::string::npos ? 0 : at + 1);
+    if (at == std::string::npos) return "";
+  }
+  const std::size_t end = text.find("[Event ", at + 1);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }

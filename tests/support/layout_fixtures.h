@@ -13,3 +13,7 @@
 // corpus, or "") gives the game that reaches rook and pawn against rook,
 // for the scanner's fourth mode; without it the fixture has no such game.
 std::string LayoutFixture(FileFormat format, const std::string& corpus = "");
+
+// Game `number` (from 1) of a PGN text, from its Event tag to the next
+// one; "" when the text holds fewer games.
+std::string PgnGameOf(const std::string& text, int number);

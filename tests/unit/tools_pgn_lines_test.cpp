@@ -21,7 +21,7 @@ std::vector<std::string> Lines(const std::string& text) {
   EXPECT_NE(f, nullptr);
   std::vector<std::string> lines;
   PgnLineReader reader(f);
-  for (PgnLine line; reader.Next(line);) lines.push_back((line.tag ? "T " : "M ") + line.text);
+  for (PgnLine line; reader.Next(line);) lines.push_back((line.tag ? "T " : "M ") + std::string(line.text));
   std::fclose(f);
   return lines;
 }
@@ -43,6 +43,8 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
       {"escaped quotes stay", "[Event \"The \\\"Big   One\\\" 2024\"]\n",
        {"T [Event \"The \\\"Big   One\\\" 2024\"]"}},
       {"a pair over lines", "[\nEvent\n\n \"x\"\r\n\t]\n1. e4\n", {"T [Event \"x\"]", "M 1. e4"}},
+      {"a pair over lines, moves after it", "[\nEvent\n  \"x\" ] 1. e4\n", {"T [Event \"x\"]", "M  1. e4"}},
+      {"a malformed pair over lines", "[\nEvent\n\"x\n[Site \"y\"]\n", {"T [ Event \"x", "T [Site \"y\"]"}},
       {"pairs and movetext sharing lines", "[A \"1\"] [B \"2\"]\t1. e4 1-0 [Event \"n\"]\n",
        {"T [A \"1\"]", "T [B \"2\"]", "M \t1. e4 1-0 ", "T [Event \"n\"]"}},
       {"a comment line that begins with '['", "1. e4 {+0.31/12\n  [see the note] ok} e5\n",
@@ -62,6 +64,24 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
       {"a value cut by its line end", "[Event \"x\n\"]\n", {"T [Event \"x", "M \"]"}},
       {"the file ends inside a pair", "[Event\n\n", {"T [Event"}},
       {"no line end after the last line", "[Event \"x\"]\n1. e4", {"T [Event \"x\"]", "M 1. e4"}},
+      // Written over the raw pair where it stands.
+      {"no layout at all", "[A\"1\"][B\"2\"]\ne4 [C\"3\"]\n",
+       {"T [A \"1\"]", "T [B \"2\"]", "M e4 ", "T [C \"3\"]"}},
+      // Later on a line, a '[' begins a tag pair only where a name and a
+      // quoted value follow it, over lines too.
+      {"marks in the moves", "e4 {+0.1/9} [#] e5 [1] [see] Nf3 [ ]\n", {"M e4 {+0.1/9} [#] e5 [1] [see] Nf3 [ ]"}},
+      {"a pair after movetext over lines", "1-0 [\n\n Event\n\"x\"]\n", {"M 1-0 ", "T [Event \"x\"]"}},
+      {"a mark at a line end", "e4 [\n#] e5\n", {"M e4 [", "M #] e5"}},
+      // A line whose first character after layout is '%' is passed over
+      // whole, outside comments.
+      {"escape lines", "%generated {see\n[Event \"x\"]\n  %tags: [Event \"no\"]\n1. e4 {a\n%b} e5\n",
+       {"T [Event \"x\"]", "M 1. e4 {a", "M %b} e5"}},
+      {"an escape line inside a pair over lines", "[Event\n%junk\n\"x\"]\n", {"T [Event \"x\"]"}},
+      {"a brace after ';' opens nothing", "e4 ; see {x\n[Site \"y\"] e5\n", {"M e4 ; see {x", "T [Site \"y\"]", "M  e5"}},
+      // A comment left open ends at the next line of tag pairs alone.
+      {"a comment left open", "1. e4 {see {x} e5 1-0\n\n[Event \"b\"] [Site \"c\"]\n\n1. d4\n",
+       {"M 1. e4 {see {x} e5 1-0", "M ", "T [Event \"b\"]", "T [Site \"c\"]", "M ", "M 1. d4"}},
+      {"a game cut inside a comment", "1. g3 {bo\n[Event \"b\"]\n", {"M 1. g3 {bo", "T [Event \"b\"]"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.name;
 }

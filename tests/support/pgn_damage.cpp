@@ -1,0 +1,292 @@
+#include "pgn_damage.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "layout_fixtures.h"
+
+namespace {
+
+// A whole number below n, from one draw, or two where n is larger than a
+// byte can choose from (the fuzzer's draws are bytes).
+unsigned DrawBelow(const Choices& choose, std::size_t n) {
+  if (n <= 256) return choose(static_cast<unsigned>(n));
+  const std::size_t high = choose(static_cast<unsigned>((n + 255) / 256));
+  return static_cast<unsigned>(std::min(high * 256 + choose(256), n - 1));
+}
+
+// One game's text and, for each offset (a place to insert before, the end
+// included), where it lies.
+class GameMap {
+ public:
+  explicit GameMap(const std::string& body) : body_(body) {
+    std::size_t at = 0;
+    bool tags = true;
+    int depth = 0;
+    while (at <= body.size()) {
+      std::size_t end = body.find('\n', at);
+      if (end == std::string::npos) end = body.size();
+      const std::string line = body.substr(at, end - at);
+      if (tags && depth == 0 && !line.empty() && line[0] != '[') tags = false;
+      if (tags && !line.empty()) tag_lines_.push_back({at, line.size()});
+      line_starts_.push_back(at);
+      for (std::size_t i = at; i <= end && i <= body.size(); ++i) {
+        // The place before body[i]: a '}' still has the comment around it.
+        std::uint32_t place = tags ? kInTags : depth > 0 ? kInComment : kInMoves;
+        if (i == body.size()) place = kAtGameEnd;
+        places_.push_back(place);
+        if (i == end) break;
+        if (!tags && body[i] == '{') ++depth;
+        if (!tags && body[i] == '}' && depth > 0) --depth;
+        if (!tags && depth == 0 && body[i] == ' ' && i > at && body[i - 1] != ' ') mark_gaps_.push_back(i + 1);
+      }
+      if (!tags) movetext_line_ends_.push_back({end, depth > 0 ? kInComment : kInMoves});
+      at = end + 1;
+    }
+  }
+
+  // An offset whose place is `place` (or, when the game has none, any);
+  // *got receives the place it lies in.
+  std::size_t Offset(std::uint32_t place, const Choices& choose, std::uint32_t* got) const {
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < places_.size(); ++i)
+      if (places_[i] == place) offsets.push_back(i);
+    if (offsets.empty())
+      for (std::size_t i = 0; i < places_.size(); ++i) offsets.push_back(i);
+    const std::size_t at = offsets[DrawBelow(choose, offsets.size())];
+    *got = places_[at];
+    return at;
+  }
+
+  // The start of a line (or the end of the game, for a line after the
+  // last) in `place`; *got receives the place.
+  std::size_t LineStart(std::uint32_t place, const Choices& choose, std::uint32_t* got) const {
+    std::vector<std::size_t> starts;
+    for (const std::size_t s : line_starts_)
+      if (s > 0 && places_[s] == place) starts.push_back(s);
+    if (place == kAtGameEnd || starts.empty()) {
+      *got = kAtGameEnd;
+      return body_.size();
+    }
+    const std::size_t at = starts[DrawBelow(choose, starts.size())];
+    *got = places_[at];
+    return at;
+  }
+
+  struct Span {
+    std::size_t at, size;
+  };
+  const std::vector<Span>& TagLines() const { return tag_lines_; }
+  const std::vector<std::pair<std::size_t, std::uint32_t>>& MovetextLineEnds() const { return movetext_line_ends_; }
+  // Offsets right after a blank between two movetext tokens, outside comments.
+  const std::vector<std::size_t>& MarkGaps() const { return mark_gaps_; }
+
+ private:
+  const std::string& body_;
+  std::vector<std::uint32_t> places_;
+  std::vector<std::size_t> line_starts_;
+  std::vector<Span> tag_lines_;
+  std::vector<std::pair<std::size_t, std::uint32_t>> movetext_line_ends_;
+  std::vector<std::size_t> mark_gaps_;
+};
+
+template <std::size_t N>
+const char* Pick(const std::array<const char*, N>& texts, const Choices& choose) {
+  return texts[DrawBelow(choose, N)];
+}
+
+// The `n`-th place (from 0) of `places`.
+std::uint32_t NthPlace(std::uint32_t places, unsigned n) {
+  for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
+    if (!(places & bit)) continue;
+    if (n-- == 0) return bit;
+  }
+  return 0;
+}
+
+unsigned CountPlaces(std::uint32_t places) {
+  unsigned n = 0;
+  for (; places; places &= places - 1) ++n;
+  return n;
+}
+
+}  // namespace
+
+const char* DamageKindName(DamageKind kind) {
+  switch (kind) {
+    case DamageKind::kOpenBrace: return "a '{' left open";
+    case DamageKind::kOpenParen: return "a '(' left open";
+    case DamageKind::kBraceInComment: return "a '{' inside a comment";
+    case DamageKind::kStrayClose: return "a stray '}' or ')'";
+    case DamageKind::kSemicolonLine: return "a brace in a ';' comment";
+    case DamageKind::kEscapeLine: return "a brace or a tag in a '%' line";
+    case DamageKind::kCutGame: return "the game cut off";
+    case DamageKind::kCutTagLine: return "a tag line cut";
+    case DamageKind::kBracketMark: return "a '[' mark in a movetext line";
+  }
+  return "";
+}
+
+std::string DamagePlaceNames(std::uint32_t places) {
+  static const char* const kNames[] = {"in the tag section", "in the movetext", "inside a comment",
+                                       "at the end of the game"};
+  std::string names;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (places & (1u << i)) names += std::string(names.empty() ? "" : ", ") + kNames[i];
+  return names;
+}
+
+std::uint32_t DamagePlacesOf(DamageKind kind) {
+  switch (kind) {
+    case DamageKind::kOpenBrace:
+    case DamageKind::kOpenParen:
+    case DamageKind::kStrayClose:
+    case DamageKind::kSemicolonLine:
+    case DamageKind::kEscapeLine: return kInTags | kInMoves | kInComment | kAtGameEnd;
+    case DamageKind::kBraceInComment: return kInComment;
+    case DamageKind::kCutGame: return kInTags | kInMoves | kInComment;
+    case DamageKind::kCutTagLine: return kInTags;
+    case DamageKind::kBracketMark: return kInMoves;
+  }
+  return 0;
+}
+
+PgnGames::PgnGames(const std::string& plain) {
+  std::size_t at = 0;
+  while (at < plain.size()) {
+    std::size_t next = plain.find("\n[Event ", at);
+    next = next == std::string::npos ? plain.size() : next + 1;
+    games_.push_back(plain.substr(at, next - at));
+    at = next;
+  }
+}
+
+std::string PgnGames::Join(int first, int last) const {
+  std::string text;
+  for (int i = first; i < last; ++i) text += games_[i];
+  return text;
+}
+
+std::string PgnGames::Without(int skip) const { return Join(0, skip) + Join(skip + 1, Count()); }
+
+Damage PgnGames::Damaged(DamageKind kind, const Choices& choose) const {
+  Damage d;
+  d.kind = kind;
+  d.game = static_cast<int>(DrawBelow(choose, games_.size()));
+  const std::string& game = games_[d.game];
+  std::string body = game.substr(0, game.find_last_not_of('\n') + 1);
+  std::string after = game.substr(body.size());
+  const GameMap map(body);
+  const std::uint32_t places = DamagePlacesOf(kind);
+  const std::uint32_t want = NthPlace(places, choose(CountPlaces(places)));
+  std::size_t at = 0;
+  std::string inserted;
+  switch (kind) {
+    case DamageKind::kOpenBrace:
+    case DamageKind::kOpenParen:
+    case DamageKind::kBraceInComment:
+    case DamageKind::kStrayClose:
+      at = map.Offset(want, choose, &d.place);
+      inserted = kind == DamageKind::kOpenBrace        ? "{"
+                 : kind == DamageKind::kOpenParen      ? "("
+                 : kind == DamageKind::kBraceInComment ? "{"
+                                                       : Pick(std::array{"}", ")"}, choose);
+      body.insert(at, inserted);
+      break;
+    case DamageKind::kSemicolonLine:
+    case DamageKind::kEscapeLine: {
+      const bool semicolon = kind == DamageKind::kSemicolonLine;
+      const auto& ends = map.MovetextLineEnds();
+      if (semicolon && want != kInTags && want != kAtGameEnd && choose(2) == 1 && !ends.empty()) {
+        // A rest-of-line comment after the moves of a line.
+        const auto& end = ends[DrawBelow(choose, ends.size())];
+        at = end.first;
+        d.place = end.second;
+        inserted = Pick(std::array{" ; eval {cp", " ; see {", " ; [Event \"no\"] {"}, choose);
+        body.insert(at, inserted);
+        break;
+      }
+      at = map.LineStart(want, choose, &d.place);
+      inserted = semicolon ? Pick(std::array{"; engine note: eval {cp", ";{", "  ; {see below"}, choose)
+                           : Pick(std::array{"%generated by a tool {see", "%tags: [Event \"no\"]", " %{",
+                                             "%}"},
+                                  choose);
+      if (at == body.size()) body += "\n" + inserted;
+      else body.insert(at, inserted + "\n");
+      break;
+    }
+    case DamageKind::kCutGame:
+      at = map.Offset(want, choose, &d.place);
+      if (d.place == kAtGameEnd) at = body.size() - 1;
+      body.resize(at);
+      // The next game on a new line, after an empty line or none.
+      after = choose(2) == 0 ? "\n" : "\n\n";
+      break;
+    case DamageKind::kCutTagLine: {
+      const auto& tags = map.TagLines();
+      const auto& line = tags[DrawBelow(choose, tags.size())];
+      at = line.at + DrawBelow(choose, line.size);
+      body.erase(at, line.size - (at - line.at));
+      d.place = kInTags;
+      break;
+    }
+    case DamageKind::kBracketMark: {
+      const auto& gaps = map.MarkGaps();
+      at = gaps.empty() ? body.size() : gaps[DrawBelow(choose, gaps.size())];
+      inserted = std::string(Pick(std::array{"[#]", "[1]", "[!]", "[see diagram]", "[+0.5]"}, choose)) + " ";
+      body.insert(at, inserted);
+      d.place = kInMoves;
+      break;
+    }
+  }
+  d.text = Join(0, d.game) + body + after + Join(d.game + 1, Count());
+  d.what = std::string(DamageKindName(kind)) + ", " + DamagePlaceNames(d.place) + ", in game " +
+           std::to_string(d.game + 1) + " at byte " + std::to_string(at) +
+           (inserted.empty() ? std::string() : " (\"" + inserted + "\")");
+  return d;
+}
+
+namespace {
+
+std::string Tags(const std::string& round, const char* result) {
+  return "[Event \"Club match\"]\n[Site \"Home\"]\n[Date \"2026.12.0" + round + "\"]\n[Round \"" + round +
+         "\"]\n[White \"Engine A\"]\n[Black \"Engine B\"]\n[Result \"" + result + "\"]\n";
+}
+
+// The Ruy Lopez, eight plies a line, with score comments; `extra` goes
+// after the comment of ply 6.
+std::string RuyMoves(const std::string& extra) {
+  const char* moves[] = {"e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
+                         "Re1", "b5",   "Bb3", "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
+                         "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
+  const char* comments[] = {"{+0.20/9 0.1s}", "{-0.15/9 0.2s}", "{eval 31, depth 9}", "{-0.31/11 0.4s}"};
+  std::string text;
+  for (int i = 0; i < 30; ++i) {
+    if (i % 2 == 0) text += std::to_string(i / 2 + 1) + ". ";
+    text += std::string(moves[i]) + " " + (i < 2 ? "{book}" : comments[i % 4]);
+    if (i == 6) text += extra;
+    text += i % 8 == 7 ? "\n" : " ";
+  }
+  return text + "1-0\n\n";
+}
+
+// The game of the corpus that reaches rook and pawn against rook.
+constexpr int kCorpusRookEnding = 398;
+
+}  // namespace
+
+std::string DamageFixture(const std::string& corpus) {
+  std::string text;
+  text += Tags("1", "1-0") + "\n" + RuyMoves("");
+  text += Tags("2", "1-0") + "\n1. d4 {book} d5 {book} 2. c4 {+0.25/10\n0.2s} e6 {-0.20/10 0.2s} 1-0\n\n";
+  text += Tags("3", "1-0") + "%exported by a tool\n\n" + RuyMoves(" {[%clk 0:00:59]}");
+  text += Tags("4", "1-0") + "\n" + RuyMoves(" {a long think:\n[see the note] it pays}");
+  text += Tags("5", "1-0") + "\n" + RuyMoves("");
+  text +=
+      "[Event \"Study\"]\n[Round \"6\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
+      "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n\n"
+      "2. Nf3 {+0.30/8 0.1s} Nc6 {-0.28/8 0.1s} 3. Bc4 {+0.25/8 0.1s} Bc5 {-0.22/8 0.1s} *\n\n";
+  if (!corpus.empty()) text += PgnGameOf(corpus, kCorpusRookEnding);
+  return text;
+}
