@@ -397,28 +397,34 @@ TEST(FailureReports, HashAndThreadsTheMachineCannotGive) {
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
 }
 
-// A PGN line longer than the memory the process can have is refused with a
-// line that names the file and the line, by every reader; nothing aborts.
-// The address space is capped below what the line needs.
-TEST(FailureReports, APgnLineTooLongToHoldIsRefused) {
+// A PGN line is held about once: with the address space capped, every
+// reader reads a game whose tag line is 12 MB long, and refuses one of
+// 20 MB with a line that names the file and the line (nothing aborts).
+TEST(FailureReports, APgnLineIsHeldOnceAndOneTooLongToHoldIsRefused) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
 #endif
-  constexpr unsigned long long kAddressSpace = 40ULL << 20;
-  ScratchDir dir;
-  dir.Write("long.pgn", "[Event \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n[Event \"b\"]\n[Annotator \"" +
-                            std::string(20 << 20, 'a') + "\"]\n[Result \"1-0\"]\n\n1. d4 1-0\n");
-  const std::string refused = "cannot read PGN file long.pgn: line 7 is too long to hold in memory";
-  for (const char* job : {"-mkbook", "-scan_pgn2"}) {
-    EngineProcess e({"-hash", "1", job, "long.pgn"}, dir.Path(), kAddressSpace);
-    const auto lines = e.ReadFor(kJobTimeout);
-    EXPECT_EQ(e.WaitExit(kJobTimeout), 1) << job;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 1) << job << ":\n" << JoinLines(lines);
+  // About 24 MB for the engine itself, 16 MB for a 12 MB line held once.
+  constexpr unsigned long long kAddressSpace = 52ULL << 20;
+  for (const int mb : {12, 20}) {
+    SCOPED_TRACE(std::to_string(mb) + " MB");
+    ScratchDir dir;
+    dir.Write("long.pgn", "[Event \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n[Event \"b\"]\n[Annotator \"" +
+                              std::string(mb << 20, 'a') + "\"]\n[Result \"1-0\"]\n\n1. d4 1-0\n");
+    const bool held = mb == 12;
+    const std::string refused = "cannot read PGN file long.pgn: line 7 is too long to hold in memory";
+    for (const char* job : {"-mkbook", "-scan_pgn2"}) {
+      EngineProcess e({"-hash", "1", job, "long.pgn"}, dir.Path(), kAddressSpace);
+      const auto lines = e.ReadFor(kJobTimeout);
+      EXPECT_EQ(e.WaitExit(kJobTimeout), held ? 0 : 1) << job;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), held ? 0 : 1) << job << ":\n" << JoinLines(lines);
+    }
+    EngineProcess e({"-c", "-hash", "1"}, dir.Path(), kAddressSpace);
+    const auto lines = Console(e, {"load long.pgn 2"}, kJobTimeout);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), held ? 0 : 1) << JoinLines(lines);
+    if (held) EXPECT_EQ(LastBoardEpd(lines), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3");
+    QuitConsole(e);
   }
-  EngineProcess e({"-c", "-hash", "1"}, dir.Path(), kAddressSpace);
-  const auto lines = Console(e, {"load long.pgn 2"}, kJobTimeout);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), 1) << JoinLines(lines);
-  QuitConsole(e);
 }
 
 // Lines of this engine's own making carry "info string" in UCI mode, so a
