@@ -3,6 +3,8 @@
 // counting mode on "tune.epd" until "quit".
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console_session.h"
 #include "tools_job.h"
 
@@ -27,6 +29,22 @@ TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
   lines = Console(*e, {"get three"});
   EXPECT_EQ(LastBoardEpd(lines), "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -");
   QuitConsole(*e);
+}
+
+// A byte-order mark (a file saved on Windows) and tabs before the first
+// record are layout: "get" finds that record and sets its board.
+TEST(ConsoleTools, GetReadsTheFirstRecordAfterAByteOrderMarkAndTabs) {
+  const std::string record = "8/8/8/3pP3/8/8/8/4K2k w - d6 5 40 bm exd6; id \"first\";";
+  for (const char* lead : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\t", "\xEF\xBB\xBF\t\t", "\t"}) {
+    SCOPED_TRACE(testing::PrintToString(lead));
+    ScratchDir dir;
+    dir.Write("test.epd", std::string(lead) + record + "\n");
+    auto e = StartConsole({}, dir.Path());
+    const auto lines = Console(*e, {"get first"});
+    EXPECT_EQ(CountPrefix(lines, "Illegal"), 0) << JoinLines(lines);
+    EXPECT_EQ(LastBoardEpd(lines), "8/8/8/3pP3/8/8/8/4K2k w - d6");
+    QuitConsole(*e);
+  }
 }
 
 TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
