@@ -60,13 +60,11 @@ TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
   ASSERT_TRUE(run.done);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(CountPrefix(lines, "Training using tune.epd, " + std::to_string(text.size()) + " bytes ..."), 1);
-  // 7999 positions at five a pass: the 1600th pass was running.
-  const auto passes = WithPrefix(lines, "pass = ");
-  ASSERT_EQ(passes.size(), 1599u);
-  EXPECT_EQ(passes.back(), "pass = 1600, rewinding EPD file");
-  const auto errors = WithPrefix(lines, "avg err= ");
-  ASSERT_EQ(errors.size(), 1599u);
-  EXPECT_EQ(errors.front(), "avg err= 0.00000");
+  // Five a pass: by the first look, after 7999 positions, 1599 passes
+  // (each with its error) and the 1600th running; by a later look (a
+  // "quit" read late) as many as five a pass give by then.
+  EXPECT_TRUE(PassesFitSomeLook(run, 5)) << CountPrefix(lines, "pass = ") << " passes";
+  EXPECT_EQ(TunePasses(run, "0.00000"), "passes in order, avg err= 0.00000 every pass");
   EXPECT_TRUE(HasLine(lines, "done."));
 }
 
