@@ -26,10 +26,11 @@ targets=($(sed -n '/^set(VREL_FUZZ_TARGETS/,/)/{s/set(VREL_FUZZ_TARGETS//;s/)//;
          $(sed -n '/^set(VREL_FUZZ_LAYOUT_READERS/,/)/{s/set(VREL_FUZZ_LAYOUT_READERS//;s/)//;p}' tests/fuzz/targets.cmake |
            sed 's/[^ ][^ ]*/layout_&/g'))
 
-# The kept inputs: each runs once and must pass.
+# The kept inputs: each runs once and must pass; a target without any
+# would check nothing here, so that fails too.
 for name in "${targets[@]}"; do
   kept=("$root/tests/fuzz/regressions/$name"/*)
-  [ -e "${kept[0]}" ] || continue
+  [ -e "${kept[0]}" ] || { echo "fuzz: $name has no kept inputs in tests/fuzz/regressions/$name"; exit 1; }
   "$fuzz" --target="$name" "${kept[@]}" >"$build/replay-$name.log" 2>&1 ||
     { tail -n 40 "$build/replay-$name.log"; echo "fuzz: a kept input of $name fails"; exit 1; }
   echo "fuzz: $name passes its ${#kept[@]} kept inputs"

@@ -75,6 +75,47 @@ bool IsOpcode(const char* opcode, std::size_t length, const char* name) {
   return length <= kOpcodeRoom && std::strlen(name) == length && std::memcmp(name, opcode, length) == 0;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Blanks, tabs and a line end around a number are layout.
+const char* SkipLayout(const char* s) {
+  while (IsBlank(*s) || IsLineEnd(*s)) ++s;
+  return s;
+}
+
+const char* SkipDigits(const char* s) {
+  while (IsDigit(*s)) ++s;
+  return s;
+}
+
+// The forms of decimal number an operand may hold: an integer, whose
+// fraction is dropped ("ce 35.0" is 35, as programs that print their
+// scores as fractions write it), or a number with a fraction and an
+// exponent as strtod reads it (without its hexadecimal, "inf" and "nan").
+enum DecimalForm { kIntegerAndFraction, kFractionAndExponent };
+
+// Where the decimal number of `form` at `s` ends (a sign, digits, a
+// fraction, an exponent that has digits); `s` itself when none stands
+// there.
+const char* DecimalEnd(const char* s, DecimalForm form) {
+  const char* p = s;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  p = SkipDigits(p);
+  bool any_digit = p > digits;
+  if (*p == '.' && (any_digit || (form == kFractionAndExponent && IsDigit(p[1])))) {
+    any_digit = true;
+    p = SkipDigits(p + 1);
+  }
+  if (!any_digit) return s;
+  if (form == kFractionAndExponent && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (IsDigit(*q)) p = SkipDigits(q);
+  }
+  return p;
+}
+
 }  // namespace
 
 int Parse_EPD(const char* line, char* fen, char* bm, char* am, char* id, char* ce, char* c0) {
@@ -118,18 +159,17 @@ const char* FindEpdOperand(const char* line, const char* opcode) {
 bool EpdNumber(const char* text, std::size_t most, double* value) {
   char number[256];
   CopySpan(number, std::min(most + 1, sizeof number), text, std::strcspn(text, ";"));
-  char* end = nullptr;
-  const double v = std::strtod(number, &end);
-  // A decimal number has a digit ("nan" and "inf" are none).
-  if (std::find_if(number, end, [](char c) { return c >= '0' && c <= '9'; }) == end) return false;
-  *value = v;
+  const char* start = SkipLayout(number);
+  const char* end = DecimalEnd(start, kFractionAndExponent);
+  if (end == start || *SkipLayout(end) != '\0') return false;
+  *value = std::strtod(start, nullptr);
   return true;
 }
 
 bool EpdInteger(const char* operand, long* value) {
-  char* end = nullptr;
-  const long v = std::strtol(operand, &end, 10);
-  if (end == operand) return false;
-  *value = std::clamp(v, -100000L, 100000L);
+  const char* start = SkipLayout(operand);
+  const char* end = DecimalEnd(start, kIntegerAndFraction);
+  if (end == start || *SkipLayout(end) != '\0') return false;
+  *value = std::clamp(std::strtol(start, nullptr, 10), -100000L, 100000L);
   return true;
 }

@@ -45,17 +45,21 @@ bool HasEpdOperation(const char* line, const char* opcode);
 // too; nullptr when the line has none.
 const char* FindEpdOperand(const char* line, const char* opcode);
 
-// The decimal number at `text` as strtod reads it, from at most `most`
-// characters (255 at the most) before the first ';', into *value.  false,
-// with *value untouched, when those characters begin with no decimal
-// number ("gr draw;", "gr ;", "gr nan;"): such an operand gives no value,
-// not 0.  Operands found by FindEpdOperand are read this way straight from
-// the line.
+// The decimal number at `text` (a sign, digits, a fraction, an exponent:
+// "0.5", "1", ".5", "5e-1"), from at most `most` characters (255 at the
+// most) before the first ';', into *value.  false, with *value untouched,
+// when those characters hold anything but that one number and the blanks,
+// tabs or line end around it: "gr draw;", "gr ;", "gr nan;", and also
+// "gr 1/2;", "gr 1-0;", "gr 0x1;", "gr 1abc;", which begin with digits but
+// whose further text changes what they say.  Such an operand gives no
+// value, not its first digits and not 0.  Operands found by FindEpdOperand
+// are read this way straight from the line.
 bool EpdNumber(const char* text, std::size_t most, double* value);
 
-// The integer at the start of an operand Parse_EPD collected (a "ce"
-// field), as strtol reads it and kept within +-100000, into *value; false,
-// with *value untouched, when the operand holds no number ("ce x;").
+// The integer of an operand Parse_EPD collected (a "ce" field), kept
+// within +-100000, into *value; a fraction after it is dropped ("35.0" and
+// "35.7" give 35).  false, with *value untouched, when the operand holds
+// anything else ("ce x;", "ce 1e3;", "ce 0x10;", "ce 12abc;").
 bool EpdInteger(const char* operand, long* value);
 
 // Whether an EPD reader passes over `line`: the suites mark a line to skip

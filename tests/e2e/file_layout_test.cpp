@@ -184,17 +184,16 @@ std::string Filter(const std::string& text) {
   return "exit " + std::to_string(out.exit_code) + "\n" + Steady(out.lines, {}) + dir.Read("tune_new.epd");
 }
 
-// The passes "tune" makes before it reads the "quit" sent along tell how
-// many positions of "tune.epd" a pass counts.
+// The passes "tune" makes by its first look at the input, where the "quit"
+// sent along waits, tell how many positions of "tune.epd" a pass counts;
+// of the lines it prints for the records it refuses, those of one pass.
 std::string Trainer(const std::string& text) {
   ScratchDir dir;
   dir.Write("tune.epd", text);
   const TuneRun run = RunTuneUntilQuit(dir.Path(), kJobTimeout);
-  const auto passes = WithPrefix(run.lines, "pass = ");
   return std::string(run.done ? "done" : "not done") + ", exit " + std::to_string(run.exit_code) + ", " +
-         std::to_string(passes.size()) + " passes, last " + (passes.empty() ? "" : passes.back()) + ", " +
-         std::to_string(CountPrefix(run.lines, "avg err= 0.00000")) + " errors 0\n" +
-         JoinLines(WithPrefix(run.lines, "Illegal"));
+         std::to_string(PositionsAPass(run)) + " positions a pass, " + TunePasses(run, "0.00000") + "\n" +
+         JoinLines(FirstPassLines(run, "Illegal"));
 }
 
 // "get" of every id: the board each one sets.
@@ -268,7 +267,7 @@ const Reader kReaders[] = {
     {"ScannerMode4", Format::kPgn, [](const std::string& t) { return Scanner(4, t); }, "; tune 0.", true},
     {"Analysis", Format::kEpd, Analysis, "score= 10 / 10"},
     {"Filter", Format::kEpd, Filter, " ce 30; gr 0.5;\n"},
-    {"Trainer", Format::kEpd, Trainer, "done, exit 0, 1999 passes, last pass = 2000,"},
+    {"Trainer", Format::kEpd, Trainer, "done, exit 0, 4 positions a pass, passes in order, avg err= 0.00000 every pass"},
     {"Get", Format::kEpd, Get, "ep: 8/8/8/3pP3/8/8/8/4K2k w - d6\n"},
     {"Load", Format::kPgn, Load, "4: r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -\n"},
     {"ConfigFile", Format::kConfig, ConfigFile, "option name Mtl_Knight type string default 110,90"},

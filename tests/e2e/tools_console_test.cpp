@@ -3,6 +3,8 @@
 // counting mode on "tune.epd" until "quit".
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console_session.h"
 #include "tools_job.h"
 
@@ -29,6 +31,22 @@ TEST(ConsoleTools, GetSetsThePositionOfTheRecordNamed) {
   QuitConsole(*e);
 }
 
+// A byte-order mark (a file saved on Windows) and tabs before the first
+// record are layout: "get" finds that record and sets its board.
+TEST(ConsoleTools, GetReadsTheFirstRecordAfterAByteOrderMarkAndTabs) {
+  const std::string record = "8/8/8/3pP3/8/8/8/4K2k w - d6 5 40 bm exd6; id \"first\";";
+  for (const char* lead : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\t", "\xEF\xBB\xBF\t\t", "\t"}) {
+    SCOPED_TRACE(testing::PrintToString(lead));
+    ScratchDir dir;
+    dir.Write("test.epd", std::string(lead) + record + "\n");
+    auto e = StartConsole({}, dir.Path());
+    const auto lines = Console(*e, {"get first"});
+    EXPECT_EQ(CountPrefix(lines, "Illegal"), 0) << JoinLines(lines);
+    EXPECT_EQ(LastBoardEpd(lines), "8/8/8/3pP3/8/8/8/4K2k w - d6");
+    QuitConsole(*e);
+  }
+}
+
 TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
   ScratchDir dir;
   // Five usable positions a pass; the comment and the evaluation beyond
@@ -42,13 +60,11 @@ TEST(ConsoleTools, TuneCountsThePositionsOfTuneEpdUntilQuit) {
   ASSERT_TRUE(run.done);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(CountPrefix(lines, "Training using tune.epd, " + std::to_string(text.size()) + " bytes ..."), 1);
-  // 7999 positions at five a pass: the 1600th pass was running.
-  const auto passes = WithPrefix(lines, "pass = ");
-  ASSERT_EQ(passes.size(), 1599u);
-  EXPECT_EQ(passes.back(), "pass = 1600, rewinding EPD file");
-  const auto errors = WithPrefix(lines, "avg err= ");
-  ASSERT_EQ(errors.size(), 1599u);
-  EXPECT_EQ(errors.front(), "avg err= 0.00000");
+  // Five a pass: by the first look, after 7999 positions, 1599 passes
+  // (each with its error) and the 1600th running; by a later look (a
+  // "quit" read late) as many as five a pass give by then.
+  EXPECT_TRUE(PassesFitSomeLook(run, 5)) << CountPrefix(lines, "pass = ") << " passes";
+  EXPECT_EQ(TunePasses(run, "0.00000"), "passes in order, avg err= 0.00000 every pass");
   EXPECT_TRUE(HasLine(lines, "done."));
 }
 

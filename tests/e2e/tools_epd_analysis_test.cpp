@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "test_support.h"
 #include "tools_job.h"
@@ -65,7 +66,9 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
 
 TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
   ScratchDir dir;
-  dir.Write("none.epd", "# nothing here\n;\n\n");
+  // Lines of tabs alone are no records, also those long enough to pass
+  // for one.
+  dir.Write("none.epd", "# nothing here\n;\n\n" + std::string(13, '\t') + "\n\t\t\t \t\t\t\t\t\t\t\t\t\t\t\n");
   const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
   EXPECT_EQ(out.exit_code, 0);
   const std::vector<std::string> summary = {
@@ -74,6 +77,7 @@ TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
       ""};
   ASSERT_GE(out.lines.size(), summary.size());
   EXPECT_EQ(std::vector<std::string>(out.lines.end() - summary.size(), out.lines.end()), summary);
+  EXPECT_EQ(CountPrefix(out.lines, "Illegal"), 0);
   EXPECT_EQ(dir.Read("analysis.epd"), "");
 }
 

@@ -82,27 +82,36 @@ TEST(EpdFilter, AnUnreadableRecordEndsTheJobAndSaysWhere) {
   }
 }
 
-// An evaluation or a result without a number is no value, not 0: the
-// record is passed over as one without it, and its line is named once.
-// Empty lines and lines of blanks and tabs are no records.
-TEST(EpdFilter, ValuesWithoutNumbersArePassedOverAndNamed) {
+// An evaluation or a result that is no number is no value, not 0 and not
+// the digits it begins with ("gr 1/2" is no win): the record is passed
+// over as one without it, and its line is named once.  A record without
+// "ce" is passed over silently.  Empty lines and lines of blanks and tabs
+// are no records; a byte-order mark and a tab before the first record are
+// layout.
+TEST(EpdFilter, ValuesThatAreNoNumberArePassedOverAndNamed) {
   const std::string q = kQuiet;
   ScratchDir dir;
-  dir.Write("in.epd", q + " ce 40; gr draw;\n" + q + " ce 40; gr ;\n" + q + " ce x; gr 1.0;\n" + q +
-                          " ce ; gr 1.0;\n" + q + " ce x; gr draw;\n\n \t\n\t\n" + q + " ce 40; gr 1.0;\n");
+  dir.Write("in.epd", "\xEF\xBB\xBF\t" + q + " ce 30; gr 1.0;\n" + q + " ce 40; gr draw;\n" + q + " ce 40; gr ;\n" + q +
+                          " ce x; gr 1.0;\n" + q + " ce ; gr 1.0;\n" + q + " ce x; gr draw;\n" + q +
+                          " ce 40; gr 1/2;\n" + q + " ce 40; gr 1-0;\n" + q + " ce 1e3; gr 0.5;\n" + q +
+                          " ce 12abc; gr 1.0;\n" + q + " bm e4; gr 1.0;\n\n \t\n\t\n" + q + " ce 40; gr 1.0;\n");
   const auto out = RunJob(dir, {"-mktune", "in.epd"});
   EXPECT_EQ(out.exit_code, 0);
   const std::vector<std::string> named = {
-      "passed over line 1 of in.epd: its \"gr\" holds no number",
       "passed over line 2 of in.epd: its \"gr\" holds no number",
-      "passed over line 3 of in.epd: its \"ce\" holds no number",
+      "passed over line 3 of in.epd: its \"gr\" holds no number",
       "passed over line 4 of in.epd: its \"ce\" holds no number",
       "passed over line 5 of in.epd: its \"ce\" holds no number",
+      "passed over line 6 of in.epd: its \"ce\" holds no number",
+      "passed over line 7 of in.epd: its \"gr\" holds no number",
+      "passed over line 8 of in.epd: its \"gr\" holds no number",
+      "passed over line 9 of in.epd: its \"ce\" holds no number",
+      "passed over line 10 of in.epd: its \"ce\" holds no number",
   };
   for (const std::string& line : named) EXPECT_TRUE(HasLine(out.lines, line)) << JoinLines(out.lines);
-  EXPECT_EQ(CountPrefix(out.lines, "passed over"), 5) << JoinLines(out.lines);
+  EXPECT_EQ(CountPrefix(out.lines, "passed over"), 9) << JoinLines(out.lines);
   EXPECT_EQ(CountPrefix(out.lines, "Illegal"), 0);
-  EXPECT_EQ(dir.Read("tune_new.epd"), q + " ce 40; gr 1.0;\n");
+  EXPECT_EQ(dir.Read("tune_new.epd"), q + " ce 30; gr 1.0;\n" + q + " ce 40; gr 1.0;\n");
 }
 
 TEST(EpdFilter, QuitIsReadEvery256Positions) {

@@ -4,8 +4,9 @@
 //
 //   vrel_fuzz_replay TARGET FILE_OR_FOLDER...
 //
-// A failed check aborts as it does under libFuzzer; a folder that does not
-// exist holds no inputs.
+// A failed check aborts as it does under libFuzzer.  A replay that finds no
+// input (an empty folder, or one that does not exist) fails: it would check
+// nothing, and every target keeps at least one input.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     } else if (std::filesystem::exists(p)) {
       inputs.push_back(std::filesystem::absolute(p));
     }
+  }
+  if (inputs.empty()) {
+    std::fprintf(stderr, "%s: no kept inputs found, nothing replayed\n", argv[1]);
+    return 1;
   }
   for (const auto& p : inputs) {
     std::ifstream in(p, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "tools/epd_record.h"
 
@@ -124,8 +125,9 @@ TEST(FindEpdOperand, OpcodeBetweenBlanksOrTabs) {
 
 // The number read straight from a line (the "gr" result): it ends at the
 // first ';' and at the character bound, whichever comes first; an operand
-// without a decimal number gives no value at all, not 0.
-TEST(EpdNumber, EndsAtTheSemicolonOrTheBoundAndIsNoneWithoutDigits) {
+// that is not one decimal number gives no value at all, not 0 and not the
+// digits it begins with.
+TEST(EpdNumber, EndsAtTheSemicolonOrTheBoundAndIsNoneUnlessOneNumber) {
   struct Case {
     const char* text;
     std::size_t most;
@@ -139,6 +141,9 @@ TEST(EpdNumber, EndsAtTheSemicolonOrTheBoundAndIsNoneWithoutDigits) {
       {"1;5", 15, true, 1.0},
       {"0.123456", 4, true, 0.12},
       {" 0.25\n", 15, true, 0.25},
+      {".5 \t;", 15, true, 0.5},
+      {"5e-1;", 15, true, 0.5},
+      {"+1\r\n", 15, true, 1.0},
       // 255 characters at the most, whatever the caller allows.
       {long_operand.c_str(), 255, true, 7.0},
       {longer_operand.c_str(), 300, true, 0.0},
@@ -152,6 +157,16 @@ TEST(EpdNumber, EndsAtTheSemicolonOrTheBoundAndIsNoneWithoutDigits) {
       {".;", 15, false, 0},
       {"nan;", 15, false, 0},
       {"inf;", 15, false, 0},
+      // Digits whose further text changes what they say: PGN's draw and
+      // results, hexadecimal, an exponent without digits, two numbers.
+      {"1/2;", 15, false, 0},
+      {"1/2-1/2;", 15, false, 0},
+      {"1-0;", 15, false, 0},
+      {"0-1;", 15, false, 0},
+      {"0x1;", 15, false, 0},
+      {"1abc;", 15, false, 0},
+      {"1e;", 15, false, 0},
+      {"1 0;", 15, false, 0},
   };
   for (const Case& c : cases) {
     double value = -7;
@@ -160,16 +175,19 @@ TEST(EpdNumber, EndsAtTheSemicolonOrTheBoundAndIsNoneWithoutDigits) {
   }
 }
 
-TEST(EpdInteger, ReadsTheLeadingIntegerOrNone) {
-  long value = -7;
-  EXPECT_TRUE(EpdInteger("40", &value));
-  EXPECT_EQ(value, 40);
-  EXPECT_TRUE(EpdInteger("-12x", &value));
-  EXPECT_EQ(value, -12);
-  EXPECT_TRUE(EpdInteger("99999999999", &value));
-  EXPECT_EQ(value, 100000);
-  value = -7;
-  for (const char* none : {"x", "", "+", "draw"}) {
+// The "ce" operand: an integer, whose fraction is dropped; anything after
+// it that changes what it says gives no value.
+TEST(EpdInteger, ReadsOneIntegerOrNone) {
+  const std::pair<const char*, long> read[] = {
+      {"40", 40}, {"+40", 40}, {"-12", -12}, {" 35.7 ", 35}, {"35.", 35}, {"-35.7", -35}, {"99999999999", 100000},
+  };
+  for (const auto& [text, want] : read) {
+    long value = -7;
+    EXPECT_TRUE(EpdInteger(text, &value)) << '"' << text << '"';
+    EXPECT_EQ(value, want) << '"' << text << '"';
+  }
+  for (const char* none : {"x", "", "+", "draw", "-12x", "1e3", "0x10", "1/2", "12 34", ".5", "3.5e2"}) {
+    long value = -7;
     EXPECT_FALSE(EpdInteger(none, &value)) << '"' << none << '"';
     EXPECT_EQ(value, -7);
   }

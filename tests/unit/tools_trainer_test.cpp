@@ -51,24 +51,27 @@ TEST_F(TrainerTest, CountingModeReadsInPassesAndSkipsWhatItCannotUse) {
   const std::string illegal = "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - ce 10; gr 1.0;";
   const std::string w = kWhiteToMove;
   // A byte-order mark before the comment of the first line; empty lines,
-  // lines of blanks and tabs, and values without a number are no records.
+  // lines of blanks and tabs, and values that are no number ("gr 1/2" is
+  // no win) are no records; a record without "ce" counts with 0.
   WriteFileText("tune.epd", "\xEF\xBB\xBF# comment\n" + w + " ce 12; gr 0.5;\n" + illegal + "\n" + kBlackToMove +
                                 " ce 5001; gr 1.0;\n" + kBlackToMove + " ce -5000; gr 0.0;\n\n\t \n" + kItalian +
                                 " ce 30; c9 \"1-0\";\n" + w + " ce x; gr 1.0;\n" + w + " ce ; gr 1.0;\n" + w +
-                                " ce 10; gr draw;\n" + w + " ce 10; gr ;\n" + kItalian + " ce 20;\n\t\n");
-  const auto out = Run("tune.epd", 5, 10);
-  // Four usable lines a pass: 4 + 4 + 2.
-  EXPECT_EQ(ntrainpos, 10);
+                                " ce 10; gr draw;\n" + w + " ce 10; gr ;\n" + w + " ce 10; gr 1/2;\n" + w +
+                                " ce 1e3; gr 1.0;\n" + kItalian + " ce 20;\n" + kItalian + " gr 1.0;\n\t\n");
+  const auto out = Run("tune.epd", 5, 21);
+  // Five usable lines a pass: 5 + 5 + 5 + 5 + 1 (four or six a pass would
+  // make six or four passes).
+  EXPECT_EQ(ntrainpos, 21);
   EXPECT_EQ(out.front().rfind("Training using tune.epd, ", 0), 0u) << out.front();
-  EXPECT_EQ(CountPrefix(out, "avg err= 0.00000"), 2);
+  EXPECT_EQ(CountPrefix(out, "avg err= 0.00000"), 4);
   EXPECT_TRUE(HasLine(out, "pass = 2, rewinding EPD file"));
-  EXPECT_TRUE(HasLine(out, "pass = 3, rewinding EPD file"));
-  EXPECT_FALSE(HasLine(out, "pass = 4, rewinding EPD file"));
+  EXPECT_TRUE(HasLine(out, "pass = 5, rewinding EPD file"));
+  EXPECT_FALSE(HasLine(out, "pass = 6, rewinding EPD file"));
   // The line whose castling rights do not fit is shown, with the position
   // it names, and passed over; no other line is refused.
-  EXPECT_EQ(CountPrefix(out, illegal), 3);
-  EXPECT_EQ(CountPrefix(out, "Illegal EPD - r3k2r/8/8/8/8/8/8/R3K3 w KQkq -"), 3);
-  EXPECT_EQ(CountPrefix(out, "Illegal EPD"), 3);
+  EXPECT_EQ(CountPrefix(out, illegal), 4);
+  EXPECT_EQ(CountPrefix(out, "Illegal EPD - r3k2r/8/8/8/8/8/8/R3K3 w KQkq -"), 4);
+  EXPECT_EQ(CountPrefix(out, "Illegal EPD"), 4);
   EXPECT_TRUE(HasLine(out, "done."));
   // What a run leaves behind.
   EXPECT_EQ(SearchData.depth_limit, 1);
