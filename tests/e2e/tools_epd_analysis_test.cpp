@@ -63,18 +63,22 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
   for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(lines[i], "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm a1a8; ce 9998;");
 }
 
+// A byte-order mark before the comment line leaves it a comment line.
 TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
-  ScratchDir dir;
-  dir.Write("none.epd", "# nothing here\n;\n\n");
-  const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
-  EXPECT_EQ(out.exit_code, 0);
-  const std::vector<std::string> summary = {
-      "0 / 0 correct best moves", "total nodes= 0", "total time= 0.00 seconds", "avg depth= 0.0",
-      "avg nodes= 0.0",           "node_rate= 0",   "avg bf= 0.00",             "score= 0 / 0",
-      ""};
-  ASSERT_GE(out.lines.size(), summary.size());
-  EXPECT_EQ(std::vector<std::string>(out.lines.end() - summary.size(), out.lines.end()), summary);
-  EXPECT_EQ(dir.Read("analysis.epd"), "");
+  for (const char* text : {"# nothing here\n;\n\n", "\xEF\xBB\xBF# nothing here\n;\n\n"}) {
+    ScratchDir dir;
+    dir.Write("none.epd", text);
+    const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_EQ(CountPrefix(out.lines, "Illegal EPD"), 0) << text;
+    const std::vector<std::string> summary = {
+        "0 / 0 correct best moves", "total nodes= 0", "total time= 0.00 seconds", "avg depth= 0.0",
+        "avg nodes= 0.0",           "node_rate= 0",   "avg bf= 0.00",             "score= 0 / 0",
+        ""};
+    ASSERT_GE(out.lines.size(), summary.size()) << text;
+    EXPECT_EQ(std::vector<std::string>(out.lines.end() - summary.size(), out.lines.end()), summary) << text;
+    EXPECT_EQ(dir.Read("analysis.epd"), "") << text;
+  }
 }
 
 TEST(EpdAnalysis, OverlongLineIsOneRecord) {
