@@ -399,7 +399,10 @@ class Renderer {
   std::string LineEnds(unsigned blank_lines) {
     std::string text = LineEnd();
     // Between games, where there are few line ends, more often.
-    if (escapes_ != P::kCount && choose_(escapes_ == P::kEscapeBetweenGames ? 2 : 5) == 0) text += EscapeLine();
+    if (escapes_ != P::kCount) {
+      const unsigned odds = escapes_ == P::kEscapeBetweenGames ? 2 : 5;
+      if (choose_(odds) == odds - 1) text += EscapeLine();
+    }
     for (unsigned i = 0; i < blank_lines; ++i) {
       switch (choose_(3)) {
         case 0: Note(P::kEmptyBlankLines); break;
@@ -442,7 +445,7 @@ class Renderer {
   // it or (for a number, a pair or a flag, which ignore the white space
   // after them; a text keeps it) behind blanks and tabs.
   std::string ValueComment(const std::string& value) {
-    if (choose_(3) != 0) return "";
+    if (choose_(3) != 2) return "";
     const bool trailing_ignored =
         value == "true" || value == "false" || value.find_first_not_of("0123456789+-, ") == std::string::npos;
     std::string layout;
