@@ -8,8 +8,9 @@
 // in place of blanks, runs of blanks and tabs, CRLF line ends, and wrapped
 // movetext and indented lines where the format allows them), and variants
 // that the generator of layout_variants.h draws with fixed seeds, with
-// layout at every place the format allows it; those must between them
-// cover every layout kind of the format.  A reader added later gets a row.
+// layout at every place the format allows it; those must between them fill
+// every named place of the format (LayoutPlacesOf), so that a place the
+// generator stops writing fails by name.  A reader added later gets a row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -324,16 +325,16 @@ TEST_P(LayoutIsNotContent, EveryGeneratedVariantReadsAsThePlainFile) {
   ASSERT_EQ(document.Plain(), plain) << "the fixture does not split into tokens and gaps";
   const std::string want = reader.run(plain);
   ASSERT_NE(want.find(reader.plain_shows), std::string::npos) << "the plain file gives:\n" << want;
-  std::uint32_t covered = 0;
+  LayoutPlaces filled = 0;
   for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-    std::uint32_t kinds = 0;
-    const std::string variant = document.Variant(SeededChoices(seed), &kinds);
-    covered |= kinds;
-    EXPECT_EQ(reader.run(variant), want) << "seed " << seed << ", with " << LayoutKindNames(kinds) << ":\n"
+    LayoutPlaces places = 0;
+    const std::string variant = document.Variant(SeededChoices(seed), &places);
+    filled |= places;
+    EXPECT_EQ(reader.run(variant), want) << "seed " << seed << ", with " << LayoutPlaceNames(places) << ":\n"
                                          << Visible(variant);
   }
-  const std::uint32_t missing = LayoutKindsOf(reader.format) & ~covered;
-  EXPECT_EQ(missing, 0u) << "no variant holds " << LayoutKindNames(missing);
+  const LayoutPlaces missing = LayoutPlacesOf(reader.format) & ~filled;
+  EXPECT_EQ(missing, 0u) << "no variant fills " << LayoutPlaceNames(missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, LayoutIsNotContent, ::testing::ValuesIn(kReaders),

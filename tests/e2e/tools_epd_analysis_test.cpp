@@ -65,20 +65,23 @@ TEST(EpdAnalysis, ScoresAnswersAndWritesTheEnginesMoves) {
 }
 
 TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
-  ScratchDir dir;
-  // Lines of tabs alone are no records, also those long enough to pass
-  // for one.
-  dir.Write("none.epd", "# nothing here\n;\n\n" + std::string(13, '\t') + "\n\t\t\t \t\t\t\t\t\t\t\t\t\t\t\n");
-  const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
-  EXPECT_EQ(out.exit_code, 0);
-  const std::vector<std::string> summary = {
-      "0 / 0 correct best moves", "total nodes= 0", "total time= 0.00 seconds", "avg depth= 0.0",
-      "avg nodes= 0.0",           "node_rate= 0",   "avg bf= 0.00",             "score= 0 / 0",
-      ""};
-  ASSERT_GE(out.lines.size(), summary.size());
-  EXPECT_EQ(std::vector<std::string>(out.lines.end() - summary.size(), out.lines.end()), summary);
-  EXPECT_EQ(CountPrefix(out.lines, "Illegal"), 0);
-  EXPECT_EQ(dir.Read("analysis.epd"), "");
+  // Lines of tabs alone are no records, also those long enough to pass for
+  // one; a byte-order mark before the comment line leaves it a comment line.
+  const std::string tabs = std::string(13, '\t') + "\n\t\t\t \t\t\t\t\t\t\t\t\t\t\t\n";
+  for (const std::string& text : {"# nothing here\n;\n\n" + tabs, std::string("\xEF\xBB\xBF# nothing here\n;\n\n")}) {
+    ScratchDir dir;
+    dir.Write("none.epd", text);
+    const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_EQ(CountPrefix(out.lines, "Illegal"), 0) << text;
+    const std::vector<std::string> summary = {
+        "0 / 0 correct best moves", "total nodes= 0", "total time= 0.00 seconds", "avg depth= 0.0",
+        "avg nodes= 0.0",           "node_rate= 0",   "avg bf= 0.00",             "score= 0 / 0",
+        ""};
+    ASSERT_GE(out.lines.size(), summary.size()) << text;
+    EXPECT_EQ(std::vector<std::string>(out.lines.end() - summary.size(), out.lines.end()), summary) << text;
+    EXPECT_EQ(dir.Read("analysis.epd"), "") << text;
+  }
 }
 
 TEST(EpdAnalysis, OverlongLineIsOneRecord) {

@@ -38,11 +38,13 @@ std::string PgnFixture() {
 // rook and pawn against rook, for the scanner's fourth mode.
 constexpr int kCorpusRookEnding = 398;
 
-// Four test positions with the operations every EPD reader here uses.
+// Four test positions with the operations every EPD reader here uses.  A
+// record comes first, so that a byte-order mark stands before one; the
+// comment line comes between records.
 constexpr char kEpdFixture[] =
-    "# four test positions\n"
     "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8; id \"mate\"; ce 900; gr 1.0; c0 \"Ra8=10, Rb1=1\";\n"
     "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - am Qe2 Ke2; id \"ruy\"; ce 30; gr 0.5;\n"
+    "# two more test positions\n"
     "8/8/8/3pP3/8/8/8/4K2k w - d6 0 40 bm exd6; id \"ep\"; ce 150; gr 1.0;\n"
     "4k3/8/8/8/8/8/4P3/4K3 b - - bm Kd7; id \"pawn\"; ce -120; gr 0.0;\n";
 

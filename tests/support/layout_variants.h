@@ -6,28 +6,39 @@
 // the gaps where its format allows layout.  A variant renders the same
 // tokens with layout drawn at every gap, within what the format allows:
 //   - every file: a UTF-8 byte-order mark, LF, CRLF or mixed line ends,
-//     blank lines between records or games, no line end after the last line;
+//     blank lines between records or games (empty, or of blanks and tabs,
+//     short or long), no line end after the last line;
 //   - PGN (import format): any run of blanks, tabs and line ends between
 //     two tokens, the four tokens of a tag pair included (so a tag pair may
 //     be split over lines, or share a line with the next one or with
-//     movetext), indentation, movetext and brace comments wrapped at any
-//     blank outside a tag's value, so that a comment line may begin with
-//     '[';
+//     movetext, before or after it), indentation, movetext and brace
+//     comments wrapped at any blank outside a tag's value, so that a
+//     comment line may begin with '['; a brace is a token of its own, so
+//     the blank before '{' and after '}' may go; escape lines ('%' first
+//     on a line, after any indentation) at line starts outside comments
+//     and tag pairs, holding braces or tag pairs of their own;
 //   - EPD: runs of blanks and tabs between the FEN fields, between
-//     operations, between an opcode and its operands and before the ';',
-//     and a tab indent (a blank in first place marks a line to skip);
-//   - configuration file: runs of blanks and tabs around '=' (a line that
-//     begins with a blank names no option, and blanks after a value belong
-//     to it);
+//     operations, between an opcode and its operands, before the ';' and
+//     at the end of a line, and a tab indent (a blank in first place marks
+//     a line to skip);
+//   - configuration file: runs of blanks and tabs around '=', or none at
+//     all, and a comment after a value (behind layout where the value is a
+//     number, a pair or a flag, which ignore the white space after them; a
+//     text keeps it, so there the '#' follows at once).  A line that begins
+//     with a blank names no option;
 //   - "params.txt": runs of blanks and tabs around the parentheses, the
-//     quotes and the commas, indentation, and a name without its quotes.
+//     quotes and the commas and at the end of a line, indentation, a name
+//     without its quotes, and runs of delimiters ("((", ",,", "))"), which
+//     the reader takes as one.
 // Text that is content stays as it stands: tag values, quoted EPD
 // operands, comment lines, option values, the words of a comment.
 //
 // The draws come from a Choices source: a seeded generator in the
 // end-to-end table (fixed seeds, so a failure repeats), the fuzzer's bytes
-// in the fuzz target.  Each rendering also says which layout kinds it
-// produced, so a test can check that its variants cover every one.
+// in the fuzz target.  Each rendering also says which places of its format
+// it filled, each noted where the renderer writes it, so that a test can
+// check that its variants fill every place (LayoutPlacesOf) and a place the
+// renderer stops writing fails that check by name.
 #pragma once
 
 #include <cstdint>
@@ -47,29 +58,75 @@ Choices SeededChoices(std::uint32_t seed);
 // (the plain choice): the fuzz target's input.
 Choices ByteChoices(const std::uint8_t* bytes, std::size_t size);
 
-// The layout kinds a rendering can produce.
-enum LayoutKind : std::uint32_t {
-  kByteOrderMark = 1u << 0,
-  kCrlf = 1u << 1,
-  kNoFinalLineEnd = 1u << 2,
-  kBlankLines = 1u << 3,
-  kTabs = 1u << 4,
-  kRuns = 1u << 5,             // two or more layout characters where one blank stands
-  kIndentation = 1u << 6,
-  kLayoutInTag = 1u << 7,      // a blank or tab inside a tag pair's brackets
-  kTagOverLines = 1u << 8,     // a line end inside a tag pair
-  kTagsShareLine = 1u << 9,    // a tag pair on the line of the one before, or of movetext
-  kWrappedMoves = 1u << 10,    // a line end between two movetext tokens the plain file writes on one line
-  kBracketCommentLine = 1u << 11,  // a line inside a brace comment that begins with '['
-  kCrlfAfterMove = 1u << 12,   // a move at the end of a CRLF line
-  kLayoutAroundEquals = 1u << 13,
-  kUnquotedName = 1u << 14,
+// The places where a variant holds layout that the plain file does not.
+enum class LayoutPlace : std::uint8_t {
+  // Every file.
+  kByteOrderMark,
+  kCrlf,
+  kMixedLineEnds,
+  kNoFinalLineEnd,
+  kEmptyBlankLines,
+  kLayoutBlankLines,
+  kLongBlankLine,
+  kIndentation,
+  // PGN.
+  kAfterTagOpen,
+  kNameValueLayout,
+  kBeforeTagClose,
+  kTagOverLines,
+  kTagsShareLine,
+  kMovesAfterTag,
+  kTagAfterMoves,
+  kTabInMoves,
+  kRunInMoves,
+  kWrappedMoves,
+  kNumberPeriod,
+  kCommentOverLines,
+  kBracketCommentLine,
+  kCrlfAfterMove,
+  kNoBlankBeforeBrace,
+  kNoBlankAfterBrace,
+  kEscapeBetweenGames,
+  kEscapeInTags,
+  kEscapeInMoves,
+  kIndentedEscape,
+  kEscapeWithBrace,
+  kEscapeWithTag,
+  // EPD.
+  kTabInFen,
+  kRunInFen,
+  kAfterPosition,
+  kOperandLayout,
+  kBeforeSemicolon,
+  kBetweenOperations,
+  kLineEndLayout,  // and "params.txt"
+  // Configuration file.
+  kTabAroundEquals,
+  kRunAroundEquals,
+  kNoBlankAroundEquals,
+  kCommentBehindLayout,
+  kCommentRightAfterValue,
+  // "params.txt".
+  kAroundParentheses,
+  kAroundQuotes,
+  kAroundCommas,
+  kTabInParams,
+  kRunInParams,
+  kUnquotedName,
+  kParenthesisRun,
+  kCommaRun,
+  kCount
 };
 
-// The layout kinds a format's variants must cover between them.
-std::uint32_t LayoutKindsOf(FileFormat format);
-// The names of the kinds in `kinds`, for a message.
-std::string LayoutKindNames(std::uint32_t kinds);
+// A set of places.
+using LayoutPlaces = std::uint64_t;
+static_assert(static_cast<int>(LayoutPlace::kCount) <= 64);
+constexpr LayoutPlaces PlaceBit(LayoutPlace place) { return LayoutPlaces{1} << static_cast<int>(place); }
+
+// The places of a format, which its variants must fill between them.
+LayoutPlaces LayoutPlacesOf(FileFormat format);
+// The names of the places in `places`, for a message.
+std::string LayoutPlaceNames(LayoutPlaces places);
 
 class LayoutDocument {
  public:
@@ -80,17 +137,30 @@ class LayoutDocument {
   FileFormat format() const { return format_; }
   // The file again, as the plain fixture has it.
   std::string Plain() const;
-  // A variant with the layout `choose` draws; *kinds (when given) receives
-  // the layout kinds it holds.
-  std::string Variant(const Choices& choose, std::uint32_t* kinds = nullptr) const;
+  // A variant with the layout `choose` draws; *places (when given)
+  // receives the places it filled.
+  std::string Variant(const Choices& choose, LayoutPlaces* places = nullptr) const;
 
  private:
   enum class Role : std::uint8_t {
-    kText,          // any other token
+    kText,          // any other token: a move number's period, a result, an EPD counter, ...
     kMove,          // a movetext word that names a move
+    kMoveNumber,    // the digits of a move number
     kTagOpen,       // '[' of a tag pair
+    kTagName,
+    kTagValue,
     kTagClose,      // ']'
+    kBraceOpen,     // '{' of a comment
+    kBraceClose,    // '}'
     kCommentWord,   // a word inside a brace comment
+    kLine,          // a line that is content as a whole (a comment line)
+    kFenField,      // one of the four fields of an EPD position
+    kSemicolon,     // ';' that ends an EPD operation (or a "params.txt" line)
+    kOptionName,
+    kEquals,
+    kOptionValue,
+    kParenthesis,
+    kComma,
     kQuotedName,    // a "params.txt" name in its quotes
   };
   enum class Gap : std::uint8_t {
@@ -106,7 +176,6 @@ class LayoutDocument {
     std::string plain;  // that gap as the plain file writes it
     Role role;
     std::string text;   // the token ("" for the end of the file)
-    bool in_tag;        // the gap lies inside a tag pair
   };
 
   class Splitter;
