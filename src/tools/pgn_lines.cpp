@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
+// Lines of layout alone or escape lines that may stand between two tokens
+// of a tag pair.
+constexpr std::size_t kMostPassedOver = 64;
+
 // The characters of a tag name (a PGN symbol): letters, digits and "_+#=:-".
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("_+#=:-", c) != nullptr);
@@ -192,7 +196,9 @@ bool PgnLineReader::SkipToToken(Cursor& c, Accept goes_on, std::size_t* stop_lin
   c.at = SkipLayout(line->view(), c.at);
   if (c.at < line->size()) return true;
   for (std::size_t n = c.line + 1;; ++n) {
-    const LongLine* next = Line(n);
+    // The lines looked at are held until the pair is read: a pair does not
+    // go on past more than kMostPassedOver lines of layout or escape lines.
+    const LongLine* next = n - c.line > kMostPassedOver + 1 ? nullptr : Line(n);
     if (stop_line) *stop_line = n;
     if (!next) return false;
     if (IsPassedOver(next->view())) continue;

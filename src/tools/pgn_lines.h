@@ -23,7 +23,9 @@
 // a comment: no '[' and no brace there counts.  Inside a brace comment
 // (braces nest; a stray '}' outside one is ignored) every line is comment
 // text, whatever it begins with.  A tag pair cut by a line end goes on at
-// the next line that begins with the token it lacks.
+// the next line that begins with the token it lacks (past at most 64 lines
+// of layout or escape lines: the lines between are held until the pair is
+// read).
 //
 // A fault costs only its own game.  A comment left open (a '{' never
 // closed, or the file cut inside one) would otherwise swallow every later

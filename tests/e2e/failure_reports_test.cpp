@@ -422,7 +422,9 @@ TEST(FailureReports, APgnLineIsHeldOnceAndOneTooLongToHoldIsRefused) {
     EngineProcess e({"-c", "-hash", "1"}, dir.Path(), kAddressSpace);
     const auto lines = Console(e, {"load long.pgn 2"}, kJobTimeout);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), held ? 0 : 1) << JoinLines(lines);
-    if (held) EXPECT_EQ(LastBoardEpd(lines), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3");
+    if (held) {
+      EXPECT_EQ(LastBoardEpd(lines), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3");
+    }
     QuitConsole(e);
   }
 }

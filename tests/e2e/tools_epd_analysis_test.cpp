@@ -68,7 +68,8 @@ TEST(EpdAnalysis, SummaryOfAFileWithoutPositions) {
   // Lines of tabs alone are no records, also those long enough to pass for
   // one; a byte-order mark before the comment line leaves it a comment line.
   const std::string tabs = std::string(13, '\t') + "\n\t\t\t \t\t\t\t\t\t\t\t\t\t\t\n";
-  for (const std::string& text : {"# nothing here\n;\n\n" + tabs, std::string("\xEF\xBB\xBF# nothing here\n;\n\n")}) {
+  const std::string comments = "# nothing here\n;\n\n";
+  for (const std::string& text : {comments + tabs, "\xEF\xBB\xBF" + comments}) {
     ScratchDir dir;
     dir.Write("none.epd", text);
     const auto out = RunJob(dir, {"-d", "3", "-anepd", "none.epd"});
