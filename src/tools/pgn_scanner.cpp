@@ -29,7 +29,9 @@ i16 ClampScore(long long v) { return static_cast<i16>(std::clamp<long long>(v, -
 // Pawns written as a decimal ("+0.35", "-12", "1.239") in centipawns,
 // truncated toward zero.  The digits are read exactly, so 0.29 gives 29
 // (a binary floating-point product would give 28.999... and truncate to 28).
-// A word without a digit ("n/a", "/12") is no score, not 0.
+// A word without a digit ("n/a", "/12") is no score, not 0, and so is one
+// whose number goes on with other text ("1e3", "0.35s"): that text changes
+// what the digits say.
 std::optional<long long> Centipawns(const char* s) {
   while (IsBlank(*s)) ++s;
   bool negative = false;
@@ -43,8 +45,9 @@ std::optional<long long> Centipawns(const char* s) {
     ++s;
     any_digit = any_digit || (*s >= '0' && *s <= '9');
     for (int scale = 10; scale > 0 && *s >= '0' && *s <= '9'; scale /= 10, ++s) v += (*s - '0') * scale;
+    while (*s >= '0' && *s <= '9') ++s;
   }
-  if (!any_digit) return std::nullopt;
+  if (!any_digit || *s != '\0') return std::nullopt;
   return negative ? -v : v;
 }
 
@@ -282,10 +285,11 @@ i16 CommentScore(const char* comment, bool black_moved) {
     if (n == 0) return kNoScore;
     char number[32];
     CopySpan(number, sizeof number, v, n);
-    // A text without digits ("eval draw,") is no score, not 0.
+    // A text without digits ("eval draw,") is no score, not 0, nor is one
+    // whose digits go on with more than layout ("eval 0.35,", "eval 1e3,").
     char* end = nullptr;
     const long long read = std::strtoll(number, &end, 10);
-    if (end == number) return kNoScore;
+    if (end == number || *SkipBlanks(end) != '\0') return kNoScore;
     const long long x = std::clamp<long long>(read, -100000, 100000);
     return ClampScore(black_moved ? -x : x);
   }

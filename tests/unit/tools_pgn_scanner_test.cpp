@@ -44,6 +44,13 @@ TEST(PgnCommentScore, FormsTable) {
       {"n/a", false, kNoScore},
       {"/12", false, kNoScore},
       {"+./5", false, kNoScore},
+      // Nor is a number that goes on with other text.
+      {"eval 0.35, depth 9", false, kNoScore},
+      {"eval 1e3, depth 9", false, kNoScore},
+      {"eval 31 , depth 9", false, 31},
+      {"+1.2e3/5", false, kNoScore},
+      {"0.35s/5", false, kNoScore},
+      {"+1.239/5", false, 123},
       {"+.5/5", false, 50},
       {"12./5", false, 1200},
       // Neither form.
