@@ -303,20 +303,6 @@ TEST_P(LayoutIsNotContent, EveryVariantReadsAsThePlainFile) {
 // The seeds of the generated variants: fixed, so that a failure repeats.
 constexpr std::uint32_t kSeeds = 12;
 
-// A variant as a failure shows it: line ends, tabs and the byte-order mark
-// made visible.
-std::string Visible(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\r') out += "<CR>";
-    else if (c == '\t') out += "<TAB>";
-    else if (c == '\xEF') out += "<BOM>";
-    else if (c == '\xBB' || c == '\xBF') continue;
-    else out += c;
-  }
-  return out;
-}
-
 TEST_P(LayoutIsNotContent, EveryGeneratedVariantReadsAsThePlainFile) {
   const Reader& reader = GetParam();
   if (reader.needs_corpus) REQUIRE_DATA("pgn/corpus.pgn");
@@ -331,7 +317,7 @@ TEST_P(LayoutIsNotContent, EveryGeneratedVariantReadsAsThePlainFile) {
     const std::string variant = document.Variant(SeededChoices(seed), &places);
     filled |= places;
     EXPECT_EQ(reader.run(variant), want) << "seed " << seed << ", with " << LayoutPlaceNames(places) << ":\n"
-                                         << Visible(variant);
+                                         << VisibleLayout(variant);
   }
   const LayoutPlaces missing = LayoutPlacesOf(reader.format) & ~filled;
   EXPECT_EQ(missing, 0u) << "no variant fills " << LayoutPlaceNames(missing);

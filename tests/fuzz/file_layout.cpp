@@ -12,8 +12,6 @@
 // "-anepd" and "-mktune" leave history in the thread records, so only a
 // fresh copy of the engine reads a variant exactly as it read the plain
 // file.  The child starts a one-thread pool for those searches.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/child_reading.h"
 #include "../support/layout_fixtures.h"
 #include "../support/layout_variants.h"
 #include "book/book_builder.h"
@@ -65,10 +64,7 @@ struct LayoutReader {
 // The lines printed during f() that hold none of `varying`, and what f
 // returns after them.
 std::string Printed(const std::function<std::string()>& f, std::initializer_list<const char*> varying = {}) {
-  std::fflush(stdout);
-  const int fd = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ChildCheck(fd >= 0 && dup2(fd, 1) == 1, "cannot catch standard output");
-  close(fd);
+  ChildCheck(StdoutTo("stdout.txt"), "cannot catch standard output");
   const std::string result = f();
   std::fflush(stdout);
   std::string kept;
@@ -203,17 +199,7 @@ const LayoutReader kReaders[] = {
 // The shared corpus's text, for the PGN fixture's rook ending; "" without
 // the shared data.
 const std::string& Corpus() {
-  static const std::string text = [] {
-    const char* data = std::getenv("VREL_DATA");
-    const std::string dir = data ? data : std::string(VREL_SOURCE_DIR) + "/../shared/data";
-    std::FILE* f = std::fopen((dir + "/pgn/corpus.pgn").c_str(), "rb");
-    std::string corpus;
-    if (!f) return corpus;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) corpus.append(buffer, n);
-    std::fclose(f);
-    return corpus;
-  }();
+  static const std::string text = ReadDataFile("pgn/corpus.pgn");
   return text;
 }
 
@@ -225,11 +211,7 @@ void ChildCheck(bool ok, const char* what) {
   _exit(2);
 }
 
-void WriteChildFile(const char* name, const std::string& bytes) {
-  std::FILE* f = std::fopen(name, "wb");
-  ChildCheck(f != nullptr, name);
-  ChildCheck(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fclose(f) == 0, name);
-}
+void WriteChildFile(const char* name, const std::string& bytes) { ChildCheck(WriteWhole(name, bytes), name); }
 
 // Reads `text` with `reader` in a fresh child of the engine, in a folder of
 // its own, and returns what it gave.
@@ -237,32 +219,16 @@ std::string ReadInChild(const LayoutReader& reader, const std::string& text) {
   static int runs = 0;
   const std::string folder = "run" + std::to_string(++runs);
   std::filesystem::create_directory(folder);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  FuzzCheck(child >= 0, "cannot fork");
-  if (child == 0) {
-    ChildCheck(chdir(folder.c_str()) == 0, "cannot enter its folder");
+  const std::string failed = RunInChild(folder, [&] {
     WriteChildFile(reader.file, text);
     WriteChildFile("result.txt", reader.read());
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  pid_t waited;
-  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-  }
-  FuzzCheck(waited == child, "lost the reading child: %s", std::strerror(errno));
-  FuzzCheck(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the %s reader failed (status %d)", reader.name, status);
+    return true;
+  });
+  FuzzCheck(failed.empty(), "the %s reader: %s", reader.name, failed.c_str());
   const std::string result = ReadScratchFile((folder + "/result.txt").c_str());
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return result;
-}
-
-std::string Visible(const std::string& text) {
-  std::string out;
-  for (const char c : text) out += c == '\r' ? std::string("<CR>") : c == '\t' ? std::string("<TAB>") : std::string(1, c);
-  return out;
 }
 
 int ReadVariant(const char* name, const std::uint8_t* data, std::size_t size) {
@@ -283,7 +249,7 @@ int ReadVariant(const char* name, const std::uint8_t* data, std::size_t size) {
   const std::string variant = document.Variant(ByteChoices(data, size));
   const std::string got = ReadInChild(reader, variant);
   FuzzCheck(got == want, "the %s reader reads the variant\n%s\nas\n%s\nand the plain file as\n%s", reader.name,
-            Visible(variant).c_str(), got.c_str(), want.c_str());
+            VisibleLayout(variant).c_str(), got.c_str(), want.c_str());
   return 0;
 }
 

@@ -6,22 +6,11 @@
 // readings run in a child process forked from the set-up engine
 // (pgn_readings.h).
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "../support/pgn_damage.h"
 #include "../support/pgn_readings.h"
 #include "fuzz_support.h"
-
-namespace {
-
-std::string Visible(const std::string& text) {
-  std::string out;
-  for (const char c : text) out += c == '\r' ? std::string("<CR>") : c == '\t' ? std::string("<TAB>") : std::string(1, c);
-  return out;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzRun run;
@@ -31,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto kind = static_cast<DamageKind>(choose(kDamageKinds));
   const Damage damage = games.Damaged(kind, choose);
   const std::string fault = check.Check(damage);
-  FuzzCheck(fault.empty(), "%s:\n%s\n%s", damage.what.c_str(), Visible(damage.text).c_str(), fault.c_str());
+  FuzzCheck(fault.empty(), "%s:\n%s\n%s", damage.what.c_str(), VisibleLayout(damage.text).c_str(), fault.c_str());
   return 0;
 }

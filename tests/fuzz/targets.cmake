@@ -51,7 +51,7 @@ function(vrel_fuzz_sources table sources)
     string(APPEND rows "    {\"${name}\", VrelFuzz_${name}},\n")
   endforeach()
   list(APPEND list ${dir}/file_layout.cpp ${dir}/../support/layout_variants.cpp ${dir}/../support/layout_fixtures.cpp
-       ${dir}/../support/pgn_damage.cpp ${dir}/../support/pgn_readings.cpp)
+       ${dir}/../support/pgn_damage.cpp ${dir}/../support/pgn_readings.cpp ${dir}/../support/child_reading.cpp)
   foreach(source file_layout.cpp fuzz_support.cpp)
     set_source_files_properties(${dir}/${source} PROPERTIES COMPILE_DEFINITIONS VREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()

@@ -3,29 +3,13 @@
 namespace {
 
 // Three games of one Ruy Lopez that White wins (so that the book keeps
-// White's moves), each move followed by a score comment of one of the forms
-// match managers write, and a game from a FEN tag whose tags hold one
-// longer than any reader's line buffer.  Movetext lines hold eight plies.
+// White's moves), one of whose comments holds a word that begins with '['
+// (wrapped before it, a line of the comment begins with '['), and a game
+// from a FEN tag whose tags hold one longer than any reader's line buffer.
 std::string PgnFixture() {
-  const char* moves[] = {"e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
-                         "Re1", "b5",   "Bb3", "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
-                         "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
-  // A comment with a word that begins with '[': wrapped before it, a line
-  // of the comment begins with '['.
-  const char* comments[] = {"{book}", "{book}", "{+0.20/9 0.1s}", "{-0.15/9 0.2s}", "{eval 31, depth 9}",
-                            "{-0.31/11 0.4s [see the note] ok}"};
   std::string text;
-  for (int game = 1; game <= 3; ++game) {
-    const std::string n = std::to_string(game);
-    text += "[Event \"Club match\"]\n[Site \"Home\"]\n[Date \"2026.12.0" + n + "\"]\n[Round \"" + n +
-            "\"]\n[White \"Engine A\"]\n[Black \"Engine B\"]\n[Result \"1-0\"]\n\n";
-    for (int i = 0; i < 30; ++i) {
-      if (i % 2 == 0) text += std::to_string(i / 2 + 1) + ". ";
-      text += std::string(moves[i]) + " " + comments[i < 2 ? i : 2 + i % 4];
-      text += i % 8 == 7 ? "\n" : " ";
-    }
-    text += "1-0\n\n";
-  }
+  for (int game = 1; game <= 3; ++game)
+    text += ClubMatchTags(game, "1-0") + "\n" + RuyLopezMoves("{-0.31/11 0.4s [see the note] ok}");
   text +=
       "[Event \"Study\"]\n[Round \"4\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
       "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n"
@@ -34,8 +18,8 @@ std::string PgnFixture() {
   return text;
 }
 
-// The games of the shared corpus that a fixture takes in: the 398th reaches
-// rook and pawn against rook, for the scanner's fourth mode.
+// The game of the shared corpus that reaches rook and pawn against rook,
+// for the scanner's fourth mode.
 constexpr int kCorpusRookEnding = 398;
 
 // Four test positions with the operations every EPD reader here uses.  A
@@ -69,7 +53,7 @@ constexpr char kParamsFixture[] =
 
 std::string LayoutFixture(FileFormat format, const std::string& corpus) {
   switch (format) {
-    case FileFormat::kPgn: return PgnFixture() + PgnGameOf(corpus, kCorpusRookEnding);
+    case FileFormat::kPgn: return PgnFixture() + CorpusRookEnding(corpus);
     case FileFormat::kEpd: return kEpdFixture;
     case FileFormat::kConfig: return kConfigFixture;
     case FileFormat::kParams: return kParamsFixture;
@@ -77,12 +61,33 @@ std::string LayoutFixture(FileFormat format, const std::string& corpus) {
   return "";
 }
 
-std::string PgnGameOf(const std::string& text, int number) {
+std::string ClubMatchTags(int round, const char* result) {
+  const std::string n = std::to_string(round);
+  return "[Event \"Club match\"]\n[Site \"Home\"]\n[Date \"2026.12.0" + n + "\"]\n[Round \"" + n +
+         "\"]\n[White \"Engine A\"]\n[Black \"Engine B\"]\n[Result \"" + result + "\"]\n";
+}
+
+std::string RuyLopezMoves(const std::string& fourth, const std::string& extra) {
+  const char* moves[] = {"e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
+                         "Re1", "b5",   "Bb3", "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
+                         "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
+  const std::string comments[] = {"{+0.20/9 0.1s}", "{-0.15/9 0.2s}", "{eval 31, depth 9}", fourth};
+  std::string text;
+  for (int i = 0; i < 30; ++i) {
+    if (i % 2 == 0) text += std::to_string(i / 2 + 1) + ". ";
+    text += std::string(moves[i]) + " " + (i < 2 ? std::string("{book}") : comments[i % 4]);
+    if (i == 6) text += extra;
+    text += i % 8 == 7 ? "\n" : " ";
+  }
+  return text + "1-0\n\n";
+}
+
+std::string CorpusRookEnding(const std::string& corpus) {
   std::size_t at = std::string::npos;
-  for (int game = 0; game < number; ++game) {
-    at = text.find("[Event ", at == std::string::npos ? 0 : at + 1);
+  for (int game = 0; game < kCorpusRookEnding; ++game) {
+    at = corpus.find("[Event ", at == std::string::npos ? 0 : at + 1);
     if (at == std::string::npos) return "";
   }
-  const std::size_t end = text.find("[Event ", at + 1);
-  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  const std::size_t end = corpus.find("[Event ", at + 1);
+  return corpus.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }

@@ -19,6 +19,24 @@ Choices ByteChoices(const std::uint8_t* bytes, std::size_t size) {
   };
 }
 
+std::string VisibleLayout(const std::string& text) {
+  static const std::string kMark = "\xEF\xBB\xBF";
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, kMark.size(), kMark) == 0) {
+      out += "<BOM>";
+      i += kMark.size() - 1;
+    } else if (text[i] == '\r') {
+      out += "<CR>";
+    } else if (text[i] == '\t') {
+      out += "<TAB>";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 namespace {
 
 using P = LayoutPlace;

@@ -128,6 +128,10 @@ LayoutPlaces LayoutPlacesOf(FileFormat format);
 // The names of the places in `places`, for a message.
 std::string LayoutPlaceNames(LayoutPlaces places);
 
+// A file as a failure shows it: CRs, tabs and a byte-order mark made
+// visible ("<CR>", "<TAB>", "<BOM>").
+std::string VisibleLayout(const std::string& text);
+
 class LayoutDocument {
  public:
   // Splits `plain`, written plainly in `format` (one tag pair a line,

@@ -247,46 +247,17 @@ Damage PgnGames::Damaged(DamageKind kind, const Choices& choose) const {
   return d;
 }
 
-namespace {
-
-std::string Tags(const std::string& round, const char* result) {
-  return "[Event \"Club match\"]\n[Site \"Home\"]\n[Date \"2026.12.0" + round + "\"]\n[Round \"" + round +
-         "\"]\n[White \"Engine A\"]\n[Black \"Engine B\"]\n[Result \"" + result + "\"]\n";
-}
-
-// The Ruy Lopez, eight plies a line, with score comments; `extra` goes
-// after the comment of ply 6.
-std::string RuyMoves(const std::string& extra) {
-  const char* moves[] = {"e4",  "e5",   "Nf3", "Nc6", "Bb5", "a6",  "Ba4", "Nf6", "O-O", "Be7",
-                         "Re1", "b5",   "Bb3", "d6",  "c3",  "O-O", "h3",  "Nb8", "d4",  "Nbd7",
-                         "Nbd2", "Bb7", "Bc2", "Re8", "Nf1", "Bf8", "Ng3", "g6",  "a4",  "c5"};
-  const char* comments[] = {"{+0.20/9 0.1s}", "{-0.15/9 0.2s}", "{eval 31, depth 9}", "{-0.31/11 0.4s}"};
-  std::string text;
-  for (int i = 0; i < 30; ++i) {
-    if (i % 2 == 0) text += std::to_string(i / 2 + 1) + ". ";
-    text += std::string(moves[i]) + " " + (i < 2 ? "{book}" : comments[i % 4]);
-    if (i == 6) text += extra;
-    text += i % 8 == 7 ? "\n" : " ";
-  }
-  return text + "1-0\n\n";
-}
-
-// The game of the corpus that reaches rook and pawn against rook.
-constexpr int kCorpusRookEnding = 398;
-
-}  // namespace
-
 std::string DamageFixture(const std::string& corpus) {
+  const std::string plain_fourth = "{-0.31/11 0.4s}";
   std::string text;
-  text += Tags("1", "1-0") + "\n" + RuyMoves("");
-  text += Tags("2", "1-0") + "\n1. d4 {book} d5 {book} 2. c4 {+0.25/10\n0.2s} e6 {-0.20/10 0.2s} 1-0\n\n";
-  text += Tags("3", "1-0") + "%exported by a tool\n\n" + RuyMoves(" {[%clk 0:00:59]}");
-  text += Tags("4", "1-0") + "\n" + RuyMoves(" {a long think:\n[see the note] it pays}");
-  text += Tags("5", "1-0") + "\n" + RuyMoves("");
+  text += ClubMatchTags(1, "1-0") + "\n" + RuyLopezMoves(plain_fourth);
+  text += ClubMatchTags(2, "1-0") + "\n1. d4 {book} d5 {book} 2. c4 {+0.25/10\n0.2s} e6 {-0.20/10 0.2s} 1-0\n\n";
+  text += ClubMatchTags(3, "1-0") + "%exported by a tool\n\n" + RuyLopezMoves(plain_fourth, " {[%clk 0:00:59]}");
+  text += ClubMatchTags(4, "1-0") + "\n" + RuyLopezMoves(plain_fourth, " {a long think:\n[see the note] it pays}");
+  text += ClubMatchTags(5, "1-0") + "\n" + RuyLopezMoves(plain_fourth);
   text +=
       "[Event \"Study\"]\n[Round \"6\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
       "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n\n"
       "2. Nf3 {+0.30/8 0.1s} Nc6 {-0.28/8 0.1s} 3. Bc4 {+0.25/8 0.1s} Bc5 {-0.22/8 0.1s} *\n\n";
-  if (!corpus.empty()) text += PgnGameOf(corpus, kCorpusRookEnding);
-  return text;
+  return text + CorpusRookEnding(corpus);
 }

@@ -1,18 +1,14 @@
 #include "pgn_readings.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "child_reading.h"
+#include "pgn_damage.h"
 #include "board/position.h"
 #include "book/book_builder.h"
 #include "driver/game_files.h"
@@ -26,18 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool WriteAll(const char* name, const std::string& bytes) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -46,37 +30,28 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // In the child: the readings, each output kept under a name of its own.
-void ReadInChild(int games) {
-  std::fflush(stdout);
-  const int fd = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || dup2(fd, 1) != 1) _exit(3);
-  close(fd);
+bool ReadAllReaders(int games) {
+  if (!StdoutTo("stdout.txt")) return false;
   CopyTruncated(PBlock.pgn_file, "games.pgn");
   PG_CreateBook();
-  std::fflush(stdout);
   for (int mode = 1; mode <= 4; ++mode) {
     Scan_PGN_File("games.pgn", mode);
     const std::string name = "scan" + std::to_string(mode) + ".txt";
     std::rename(mode == 1 ? "tmp.pgn" : "tmp.epd", name.c_str());
   }
-  std::fflush(stdout);
   std::string boards;
   for (int game = 1; game <= games; ++game) {
-    std::fflush(stdout);
-    const int load_fd = open("load.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (load_fd < 0 || dup2(load_fd, 1) != 1) _exit(3);
-    close(load_fd);
+    if (!StdoutTo("load.txt")) return false;
     LoadGame("games.pgn", std::to_string(game).c_str());
     std::fflush(stdout);
     char fen[128];
     MakeEPD(&CTD->pos, fen);
     boards += std::string(fen) + "\n";
-    for (const std::string& line : Lines(ReadAll("load.txt")))
+    for (const std::string& line : Lines(ReadWhole("load.txt")))
       if (line.find("can't parse") != std::string::npos) boards += line + "\n";
     boards += "--\n";
   }
-  if (!WriteAll("boards.txt", boards)) _exit(4);
-  _exit(0);
+  return WriteWhole("boards.txt", boards);
 }
 
 }  // namespace
@@ -87,36 +62,17 @@ bool ReadPgnInChild(const std::string& text, int games, PgnReading* out, std::st
                                                        std::to_string(++runs));
   std::error_code ec;
   fs::remove_all(folder, ec);
-  if (!fs::create_directory(folder, ec)) {
-    *error = "cannot create " + folder.string();
+  if (!fs::create_directory(folder, ec) || !WriteWhole(folder / "games.pgn", text)) {
+    *error = "cannot write " + (folder / "games.pgn").string();
     return false;
   }
-  const fs::path games_file = folder / "games.pgn";
-  if (!WriteAll(games_file.c_str(), text)) {
-    *error = "cannot write " + games_file.string();
-    return false;
-  }
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    *error = std::string("cannot fork: ") + std::strerror(errno);
-    return false;
-  }
-  if (child == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(2);
-    ReadInChild(games);
-  }
-  int status = 0;
-  pid_t waited;
-  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-  }
-  if (waited != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    *error = "the reading child failed (status " + std::to_string(status) + ")";
+  *error = RunInChild(folder, [games] { return ReadAllReaders(games); });
+  if (!error->empty()) {
     fs::remove_all(folder, ec);
     return false;
   }
   *out = PgnReading();
-  const std::string book = ReadAll(folder / "tmp_book.bin");
+  const std::string book = ReadWhole(folder / "tmp_book.bin");
   for (std::size_t at = 0; at + 16 <= book.size(); at += 16) {
     std::uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = key << 8 | static_cast<unsigned char>(book[at + i]);
@@ -124,18 +80,18 @@ bool ReadPgnInChild(const std::string& text, int games, PgnReading* out, std::st
                                                  static_cast<unsigned char>(book[at + 9]));
     out->book.insert({key, move});
   }
-  for (const std::string& line : Lines(ReadAll(folder / "stdout.txt")))
+  for (const std::string& line : Lines(ReadWhole(folder / "stdout.txt")))
     if (std::sscanf(line.c_str(), "ngames= %d", &out->book_games) == 1) break;
   for (int mode = 1; mode <= 4; ++mode) {
     std::vector<std::string>& lines = out->scan[mode];
-    for (std::string& line : Lines(ReadAll(folder / ("scan" + std::to_string(mode) + ".txt")))) {
+    for (std::string& line : Lines(ReadWhole(folder / ("scan" + std::to_string(mode) + ".txt")))) {
       if (line.rfind("[Tag \"game_", 0) == 0) line = "[Tag \"game_\"]";
       lines.push_back(line);
     }
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
   }
   std::string board;
-  for (const std::string& line : Lines(ReadAll(folder / "boards.txt"))) {
+  for (const std::string& line : Lines(ReadWhole(folder / "boards.txt"))) {
     if (line == "--") {
       out->boards.push_back(board);
       board.clear();
@@ -146,8 +102,6 @@ bool ReadPgnInChild(const std::string& text, int games, PgnReading* out, std::st
   fs::remove_all(folder, ec);
   return true;
 }
-
-#include "pgn_damage.h"
 
 namespace {
 
@@ -167,15 +121,17 @@ bool OtherGamesCheck::Ready(std::string* error) {
   for (int i = 0; i < n; ++i)
     if (!ReadPgnInChild(games_.Join(i, i + 1), 0, &alone_[i], error)) return false;
   without_.resize(n);
-  without_read_.assign(n, false);
   ready_ = true;
   return true;
 }
 
 const PgnReading* OtherGamesCheck::BookWithout(int game, std::string* error) {
-  if (!without_read_[game] && !ReadPgnInChild(games_.Without(game), 0, &without_[game], error)) return nullptr;
-  without_read_[game] = true;
-  return &without_[game];
+  if (!without_[game]) {
+    PgnReading reading;
+    if (!ReadPgnInChild(games_.Without(game), 0, &reading, error)) return nullptr;
+    without_[game] = std::move(reading);
+  }
+  return &*without_[game];
 }
 
 std::string OtherGamesCheck::Check(const Damage& damage) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,6 +55,5 @@ class OtherGamesCheck {
   bool ready_ = false;
   PgnReading plain_;
   std::vector<PgnReading> alone_;      // each game read alone
-  std::vector<PgnReading> without_;    // the file without each game (book only)
-  std::vector<bool> without_read_;
+  std::vector<std::optional<PgnReading>> without_;  // the file without each game, once read
 };

@@ -19,13 +19,6 @@ namespace {
 // The seeds of each kind's damages: fixed, so that a failure repeats.
 constexpr std::uint32_t kSeeds = 16;
 
-// A damaged file as a failure shows it, tabs and CRs made visible.
-std::string Visible(const std::string& text) {
-  std::string out;
-  for (const char c : text) out += c == '\r' ? std::string("<CR>") : c == '\t' ? std::string("<TAB>") : std::string(1, c);
-  return out;
-}
-
 class PgnDamageTest : public DriverTest {};
 
 TEST_F(PgnDamageTest, AFaultInOneGameNeverCostsAnother) {
@@ -39,7 +32,8 @@ TEST_F(PgnDamageTest, AFaultInOneGameNeverCostsAnother) {
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
       const Damage damage = games.Damaged(kind, SeededChoices(seed * 101 + k));
       reached |= damage.place;
-      EXPECT_EQ(check.Check(damage), "") << "seed " << seed << ": " << damage.what << ":\n" << Visible(damage.text);
+      EXPECT_EQ(check.Check(damage), "") << "seed " << seed << ": " << damage.what << ":\n"
+                                         << VisibleLayout(damage.text);
     }
     const std::uint32_t missing = DamagePlacesOf(kind) & ~reached;
     EXPECT_EQ(missing, 0u) << DamageKindName(kind) << ": no damage " << DamagePlaceNames(missing);
