@@ -154,12 +154,14 @@ class GameReader {
   bool Line(const PgnLine& pgn_line) {
     const std::string_view line = pgn_line.text;
     // A tag line that holds "[Result" starts a game.  Any other tag line
-    // after the game's movetext belongs to the next game's tag section:
-    // the game is over, so a game whose Result tag is lost adds none of
-    // its moves to the one before it.
+    // after a move of the game belongs to the next game's tag section: the
+    // game is over, so a game whose Result tag is lost adds none of its
+    // moves to the one before it.  Before the game's first move a tag line
+    // ends nothing: a comment, a glyph or a stray word between two tag
+    // lines costs the game none of its moves.
     if (pgn_line.tag) {
       if (line.find("[Result") != std::string_view::npos) StartGame(line);
-      else if (movetext_) game_over_ = true;
+      else if (plies_ > 0) game_over_ = true;
       return true;
     }
     if (games_ == 0) return true;  // nothing before the first game counts
@@ -180,12 +182,11 @@ class GameReader {
       std::fflush(stdout);
     }
     plies_ = braces_ = parens_ = 0;
-    game_over_ = movetext_ = false;
+    game_over_ = false;
   }
 
   bool Token(std::string_view token) {
     if (game_over_ || token.empty()) return true;
-    movetext_ = true;
     if (token[0] == ';' || token[0] == '$') return true;
     switch (token[0]) {
       case '{': ++braces_; return true;
@@ -225,7 +226,6 @@ class GameReader {
   int braces_ = 0;
   int parens_ = 0;
   bool game_over_ = false;
-  bool movetext_ = false;  // the game's movetext has begun
   int games_ = 0;
 };
 

@@ -35,12 +35,13 @@ class MoveTextReader {
  public:
   // Feeds one logical line (pgn_lines.h): a tag line, or a movetext line
   // whose end ends its last word; false once the reading ends: at a move
-  // that could not be read or made, or at a tag line after the game's
-  // movetext (the next game's tag section, which a game whose Event tag is
-  // lost would otherwise run into).
+  // that could not be read or made, or at a tag line after a move of the
+  // game (the next game's tag section, which a game whose Event tag is lost
+  // would otherwise run into).  Before the first move a tag line ends
+  // nothing: a comment or a glyph between two tag lines costs no move.
   bool Line(const PgnLine& pgn_line) {
     if (pgn_line.tag) {
-      if (movetext_) return false;
+      if (moves_made_ > 0) return false;
       Tag(pgn_line.text.data());
       return true;
     }
@@ -85,7 +86,6 @@ class MoveTextReader {
   bool EndWord() {
     word_[word_len_] = '\0';
     const char* text = word_;
-    if (word_len_ > 0) movetext_ = true;
     word_len_ = 0;
     while (*text && !std::isalpha(static_cast<unsigned char>(*text))) ++text;
     if (!*text) return true;  // move numbers, results, glyphs
@@ -108,7 +108,6 @@ class MoveTextReader {
   char word_[kWordSize] = {};
   std::size_t word_len_ = 0;
   int moves_made_ = 0;
-  bool movetext_ = false;  // a word of the game's movetext has been read
 };
 
 // Replays the selected game of an open PGN file on the game position.

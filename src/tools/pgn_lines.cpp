@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Lines of layout alone or escape lines that may stand between two tokens
-// of a tag pair.
-constexpr std::size_t kMostPassedOver = 64;
-
 // The characters of a tag name (a PGN symbol): letters, digits and "_+#=:-".
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("_+#=:-", c) != nullptr);
@@ -31,16 +27,42 @@ std::size_t SkipLayout(std::string_view text, std::size_t at) {
 
 bool IsLayoutOnly(std::string_view text, std::size_t from, std::size_t to) { return SkipLayout(text, from) >= to; }
 
-// A line of layout alone, or an escape line: a tag pair spread over lines
-// passes over both.
-bool IsPassedOver(std::string_view text) {
-  const std::size_t first = SkipLayout(text, 0);
-  return first == text.size() || text[first] == '%';
-}
-
 bool IsEscapeLine(std::string_view text) {
   const std::size_t first = SkipLayout(text, 0);
   return first < text.size() && text[first] == '%';
+}
+
+// Whether the '[' at text[at] opens a command ("[%clk 0:01:00]").
+bool IsCommand(std::string_view text, std::size_t at) {
+  const std::size_t next = SkipLayout(text, at + 1);
+  return next < text.size() && text[next] == '%';
+}
+
+// Where the ']' of a mark whose '[' stands at text[at] stands: the first
+// ']' on the line, with no quote, brace or bracket before it; kNone when
+// the '[' opens no mark.
+std::size_t MarkEnd(std::string_view text, std::size_t at) {
+  const std::size_t end = text.find_first_of("[]{}\"", at + 1);
+  return end != kNone && text[end] == ']' ? end : kNone;
+}
+
+// Where the rest of a value cut by a line end closes on the next line,
+// `next`: its closing quote, with no bracket, brace or unescaped quote
+// before it, followed (after layout) by the pair's ']'; kNone when `next`
+// does not go on with the value.
+std::size_t CutValueRestEnd(std::string_view next) {
+  for (std::size_t j = 0; j < next.size(); ++j) {
+    const char c = next[j];
+    if (c == '\\' && j + 1 < next.size()) {
+      ++j;
+    } else if (c == '"') {
+      const std::size_t close = SkipLayout(next, j + 1);
+      return close < next.size() && next[close] == ']' ? j : kNone;
+    } else if (c == '[' || c == ']' || c == '{' || c == '}') {
+      return kNone;
+    }
+  }
+  return kNone;
 }
 
 std::size_t NameEnd(std::string_view text, std::size_t at) {
@@ -149,19 +171,33 @@ bool PgnLineReader::ReadPhysical(LongLine& into) {
   return true;
 }
 
+bool PgnLineReader::ReadAhead(Ahead& into) {
+  // Each line is read into the same block: a line of layout or an escape
+  // line is dropped as soon as it is read, so a run of them costs one of
+  // them at a time.
+  into.next_physical = true;
+  while (ReadPhysical(into.line)) {
+    const std::string_view text = into.line.view();
+    const std::size_t first = SkipLayout(text, 0);
+    if (first < text.size() && text[first] != '%') return true;
+    into.next_physical = false;
+  }
+  return false;
+}
+
 const LongLine* PgnLineReader::Line(std::size_t n) {
   if (n == 0) return &line_;
   while (ahead_.size() < n) {
-    LongLine next;
-    if (!ReadPhysical(next)) return nullptr;
+    Ahead next;
+    if (!ReadAhead(next)) return nullptr;
     ahead_.push_back(std::move(next));
   }
-  return &ahead_[n - 1];
+  return &ahead_[n - 1].line;
 }
 
 bool PgnLineReader::Advance() {
   if (!ahead_.empty()) {
-    line_ = std::move(ahead_.front());
+    line_ = std::move(ahead_.front().line);
     ahead_.pop_front();
   } else if (!ReadPhysical(line_)) {
     return false;
@@ -191,40 +227,30 @@ void PgnLineReader::Movetext(std::size_t from, std::size_t to, PgnLine& out) {
 }
 
 template <typename Accept>
-bool PgnLineReader::SkipToToken(Cursor& c, Accept goes_on, std::size_t* stop_line) {
+bool PgnLineReader::SkipToToken(Cursor& c, Accept goes_on) {
   const LongLine* line = Line(c.line);
   c.at = SkipLayout(line->view(), c.at);
   if (c.at < line->size()) return true;
-  for (std::size_t n = c.line + 1;; ++n) {
-    // The lines looked at are held until the pair is read: a pair does not
-    // go on past more than kMostPassedOver lines of layout or escape lines.
-    const LongLine* next = n - c.line > kMostPassedOver + 1 ? nullptr : Line(n);
-    if (stop_line) *stop_line = n;
-    if (!next) return false;
-    if (IsPassedOver(next->view())) continue;
-    const std::size_t first = SkipLayout(next->view(), 0);
-    if (!goes_on((*next)[first])) return false;
-    c = Cursor{n, first};
-    return true;
-  }
+  const LongLine* next = Line(c.line + 1);
+  if (!next) return false;
+  const std::size_t first = SkipLayout(next->view(), 0);
+  if (!goes_on((*next)[first])) return false;
+  c = Cursor{c.line + 1, first};
+  return true;
 }
 
 bool PgnLineReader::BeginsTagPair(std::size_t at) {
-  const std::string_view text = line_.view();
-  // "[%..." is a command.
-  const std::size_t next = SkipLayout(text, at + 1);
-  if (next < text.size() && text[next] == '%') return false;
-  if (IsLayoutOnly(text, 0, at)) return true;
+  if (IsLayoutOnly(line_.view(), 0, at)) return true;
   // Later on a line: only where a tag name and a quoted value follow.
   Cursor c{0, at + 1};
-  if (!SkipToToken(c, IsNameChar, nullptr) || !IsNameChar((*Line(c.line))[c.at])) return false;
+  if (!SkipToToken(c, IsNameChar) || !IsNameChar((*Line(c.line))[c.at])) return false;
   c.at = NameEnd(Line(c.line)->view(), c.at);
-  if (!SkipToToken(c, [](char ch) { return ch == '"'; }, nullptr)) return false;
+  if (!SkipToToken(c, [](char ch) { return ch == '"'; })) return false;
   const std::string_view value_line = Line(c.line)->view();
   return value_line[c.at] == '"' && ValueEnd(value_line, c.at) != kNone;
 }
 
-LongLine& PgnLineReader::LineAt(std::size_t n) { return n == 0 ? line_ : ahead_[n - 1]; }
+LongLine& PgnLineReader::LineAt(std::size_t n) { return n == 0 ? line_ : ahead_[n - 1].line; }
 
 bool PgnLineReader::OutOfMemory() {
   too_long_line_ = lines_read_;
@@ -242,9 +268,7 @@ bool PgnLineReader::ReadTagPair(std::size_t at, PgnLine& out) {
   Cursor name, value;
   std::size_t name_len = 0, value_len = 0;  // the value with its quotes
   bool whole = false;
-  std::size_t stop_line = 0;
-  bool ended_by_line = false;  // the pair's line ended before it did
-  Cursor end;                  // where its text ends
+  Cursor end;  // where its text ends
   // The lines before its last that hold the pair's text: from the '[' on
   // its first line, whole on the others.
   std::vector<Cursor> earlier;
@@ -252,8 +276,7 @@ bool PgnLineReader::ReadTagPair(std::size_t at, PgnLine& out) {
     for (;;) {
       const std::size_t line_before = c.line;
       const std::size_t piece = c.line == 0 ? at : 0;
-      if (!SkipToToken(c, fits, &stop_line)) {
-        ended_by_line = true;
+      if (!SkipToToken(c, fits)) {
         end = Cursor{c.line, Line(c.line)->size()};
         break;
       }
@@ -269,15 +292,15 @@ bool PgnLineReader::ReadTagPair(std::size_t at, PgnLine& out) {
         name_len = c.at - name.at;
         step = kValue;
       } else if (step == kValue) {
-        const std::size_t close = ValueEnd(text, c.at);
-        // A value does not go on over a line end.
-        if (close == kNone) {
+        value = c;
+        if (const std::size_t close = ValueEnd(text, c.at); close != kNone) {
+          value_len = close - c.at + 1;
+          c.at = close + 1;
+        } else if (const Joined joined = JoinCutValue(&value, &value_len, &c); joined != Joined::kYes) {
+          if (joined == Joined::kNoMemory) return OutOfMemory();
           end = Cursor{c.line, MalformedTagEnd(text, c.at)};
           break;
         }
-        value = c;
-        value_len = close - c.at + 1;
-        c.at = close + 1;
         step = kClose;
       } else {
         whole = true;
@@ -286,7 +309,6 @@ bool PgnLineReader::ReadTagPair(std::size_t at, PgnLine& out) {
       }
     }
     out.tag = true;
-    if (ended_by_line) drop_lines_ = static_cast<int>(stop_line - end.line - 1);
     if (end.line == 0) return PlainPairInPlace(at, end.at, whole, name, name_len, value, value_len, out);
     if (whole) return PlainPairOverLines(end, name, name_len, value, value_len, out);
     // A malformed pair over lines: its earlier pieces go in front of its
@@ -308,6 +330,33 @@ bool PgnLineReader::ReadTagPair(std::size_t at, PgnLine& out) {
     // ends the reading as a line too long to hold does.
     return OutOfMemory();
   }
+}
+
+PgnLineReader::Joined PgnLineReader::JoinCutValue(Cursor* value, std::size_t* value_len, Cursor* after) {
+  const std::size_t n = value->line;
+  const LongLine* next = Line(n + 1);
+  if (!next || !ahead_[n].next_physical) return Joined::kNo;
+  const std::size_t close = CutValueRestEnd(next->view());
+  if (close == kNone) return Joined::kNo;
+  const std::size_t rest = close + 1;  // up to its closing quote
+  // From the opening quote to the end of the first line.
+  const std::size_t head = Line(n)->size() - value->at;
+  *value_len = head + rest;
+  // The shorter part is copied to the longer one.
+  if (head <= rest) {
+    LongLine& second = LineAt(n + 1);
+    if (!second.Open(0, head)) return Joined::kNoMemory;
+    std::memcpy(second.data(), Line(n)->data() + value->at, head);
+    *value = Cursor{n + 1, 0};
+    *after = Cursor{n + 1, *value_len};
+  } else {
+    LongLine& first = LineAt(n);
+    const std::size_t size = first.size();
+    if (!first.Open(size, rest)) return Joined::kNoMemory;
+    std::memcpy(first.data() + size, next->data(), rest);
+    *after = Cursor{n + 1, rest};
+  }
+  return Joined::kYes;
 }
 
 bool PgnLineReader::PlainPairInPlace(std::size_t at, std::size_t end, bool whole, Cursor name, std::size_t name_len,
@@ -395,10 +444,6 @@ bool PgnLineReader::Next(PgnLine& out) {
   for (;;) {
     if (!have_line_) {
       if (!Advance()) return false;
-      if (drop_lines_ > 0) {
-        --drop_lines_;
-        continue;
-      }
       have_line_ = true;
       // A comment still open where a tag section begins was left open by
       // a fault of its game: it ends there.
@@ -421,9 +466,15 @@ bool PgnLineReader::Next(PgnLine& out) {
         ++depth_;
       } else if (c == ';') {
         comment_line_ = true;  // the rest of the line: no brace, no tag counts
-      } else if (c == '[' && BeginsTagPair(i)) {
-        tag = true;
-        break;
+      } else if (c == '[' && !IsCommand(text, i)) {
+        if (const std::size_t close = MarkEnd(text, i); close != kNone) {
+          // A mark is blanked out: no reader takes it for a move or a tag.
+          std::memset(line_.data() + i, ' ', close + 1 - i);
+          i = close;
+        } else if (BeginsTagPair(i)) {
+          tag = true;
+          break;
+        }
       }
     }
     if (tag) {

@@ -16,16 +16,26 @@
 // Where a tag pair begins.  Outside brace comments, a '[' that is the first
 // thing on its line begins a tag pair (one that is not well formed ends as
 // a malformed tag line, its layout made plain); later on a line, a '['
-// begins one only where a tag name and a quoted value follow it (layout
-// and line ends may stand between them), so a mark such as "[#]" or "[1]"
-// in the moves is movetext.  A '[' followed by '%' is a command ("[%clk
-// 0:01:00]"), never a tag.  A ';' outside braces makes the rest of its line
-// a comment: no '[' and no brace there counts.  Inside a brace comment
-// (braces nest; a stray '}' outside one is ignored) every line is comment
-// text, whatever it begins with.  A tag pair cut by a line end goes on at
-// the next line that begins with the token it lacks (past at most 64 lines
-// of layout or escape lines: the lines between are held until the pair is
-// read).
+// begins one only where a tag name and a quoted value that closes on its
+// line follow it (layout and line ends may stand between them).  A '['
+// followed by '%' is a command ("[%clk 0:01:00]"), never a tag.  A ';'
+// outside braces makes the rest of its line a comment: no '[' and no brace
+// there counts.  Inside a brace comment (braces nest; a stray '}' outside
+// one is ignored) every line is comment text, whatever it begins with.  A
+// tag pair cut by a line end goes on at the next line that begins with the
+// token it lacks, past any number of lines of layout and escape lines.  A
+// value cut by a line end goes on at the next line when that line holds the
+// rest of it and the pair's ']' ("[Date \"2024.01." and "15\"]" read as
+// [Date "2024.01.15"]); otherwise the pair ends at the line end, a tag line
+// cut short.
+//
+// Marks.  Outside comments, a '[' closed by its ']' on the same line with
+// no quote, brace or bracket between ("[#]", "[1]", "[Diagram]", "[see the
+// note]") is a mark that a writer or a tool left beside the moves, neither a
+// tag nor a move: it is blanked out where it stands, on a line of its own or
+// inside a movetext line, so every reader reads a marked game as the
+// unmarked one.  A cut tag line ("[Event \"x", "[Annotator") has no such ']'
+// and stays a tag line.
 //
 // A fault costs only its own game.  A comment left open (a '{' never
 // closed, or the file cut inside one) would otherwise swallow every later
@@ -42,10 +52,13 @@
 // tokens.
 //
 // Memory.  A physical line is held once, in a LongLine; a logical line is
-// a view into it (a tag pair is made plain in place), so a line of any
-// length costs about its length.  A tag pair spread over lines is the one
-// logical line assembled in a buffer of its own.  A line that cannot be
-// held ends the reading: TooLongLine() names it, and the reader says so.
+// a view into it (a tag pair and a mark are rewritten in place), so a line
+// of any length costs about its length.  Looking ahead for the rest of a
+// tag pair holds only the lines that hold a token (at most the three that
+// can hold a name, a value and a ']'): lines of layout and escape lines are
+// read into one block and dropped there, so a run of long ones costs one
+// line at a time.  A line that cannot be held ends the reading:
+// TooLongLine() names it, and the reader says so.
 #pragma once
 
 #include <cstdio>
@@ -84,24 +97,42 @@ class PgnLineReader {
     std::size_t at = 0;
   };
 
+  // A line read ahead: one that holds a token.
+  struct Ahead {
+    LongLine line;
+    bool next_physical = true;  // no line of layout or escape line came between it and the line before
+  };
+
   // Reads one physical line into `into` (the byte-order mark dropped from
   // the file's first line); false at the end of the file or at a line too
   // long to hold.
   bool ReadPhysical(LongLine& into);
-  // Physical line `n` (0: the current one), read ahead as needed; nullptr
-  // after the last line.
+  // Reads ahead to the next physical line that holds a token, passing over
+  // lines of layout and escape lines without keeping them; false after the
+  // last line or at a line too long to hold.
+  bool ReadAhead(Ahead& into);
+  // Line `n` (0: the current one; 1, 2, ...: the lines that hold a token
+  // after it, read ahead as needed); nullptr after the last line.
   const LongLine* Line(std::size_t n);
   // Makes the next physical line the current one; false after the last.
   bool Advance();
-  // Moves `c` to the next character that is no layout, going on at later
-  // lines (passing over lines of layout alone and escape lines) only when
-  // `goes_on` accepts the first such character of the line; false when the
-  // token sought does not follow on the line (c then stands at its end).
-  // *stop_line (when given) receives the last line looked at.
+  // Moves `c` to the next character that is no layout, going on at the
+  // next line that holds a token only when `goes_on` accepts its first
+  // character; false when the token sought does not follow on the line (c
+  // then stands at its end).
   template <typename Accept>
-  bool SkipToToken(Cursor& c, Accept goes_on, std::size_t* stop_line);
+  bool SkipToToken(Cursor& c, Accept goes_on);
   // Whether the '[' at line_[at] begins a tag pair.
   bool BeginsTagPair(std::size_t at);
+  // A value whose opening quote stands at *value and that does not close on
+  // its line is joined with its rest when the next physical line holds that
+  // rest and the pair's ']' (the line end was a fault inside the value):
+  // the shorter part is copied to the other line, so the value then stands
+  // whole at *value, *value_len characters with its quotes, and the pair
+  // goes on (to its ']') at *after, on the second line.  kNo when the pair
+  // ends at the line end instead, a tag line cut short.
+  enum class Joined { kNo, kYes, kNoMemory };
+  Joined JoinCutValue(Cursor* value, std::size_t* value_len, Cursor* after);
   // Hands out the tag pair whose '[' stands at line_[at] as `out`; false
   // when the memory for it cannot be had (the reading ends).
   bool ReadTagPair(std::size_t at, PgnLine& out);
@@ -124,13 +155,12 @@ class PgnLineReader {
 
   std::FILE* file_;
   LongLine line_;               // the physical line being split
-  std::deque<LongLine> ahead_;  // physical lines read ahead, not split yet
+  std::deque<Ahead> ahead_;     // lines read ahead, not split yet
   LongLine held_;               // the line of a pair over lines whose end lies on a later one
   std::size_t at_ = 0;          // where the next logical line starts in line_
   bool have_line_ = false;      // line_ holds text not handed out yet
   bool line_had_tag_ = false;
   bool comment_line_ = false;   // a ';' outside braces: the rest of the line is a comment
-  int drop_lines_ = 0;          // lines of layout passed over by a tag pair that ended before them
   int depth_ = 0;               // brace depth
   std::size_t cut_ = std::string::npos;
   char cut_char_ = '\0';

@@ -60,23 +60,45 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
       // A pair that ends early stays one tag line, its layout made plain;
       // the line after it is read afresh.
       {"no closing bracket", "[Event \"x\"\n[Site \"y\"]\n", {"T [Event \"x\"", "T [Site \"y\"]"}},
-      {"no quotes", "[Event  x\t]\n", {"T [Event x ]"}},
-      {"a value cut by its line end", "[Event \"x\n\"]\n", {"T [Event \"x", "M \"]"}},
+      {"no closing quote before a tag line", "[Event \"x\n[Site \"y\"]\n", {"T [Event \"x", "T [Site \"y\"]"}},
+      {"a name alone", "[Annotator\n\n1. e4\n", {"T [Annotator", "M 1. e4"}},
+      // A value cut by a line end goes on at the next line when that line
+      // holds its rest and the pair's ']', whichever part is the longer.
+      {"a value cut by its line end", "[Event \"x\n\"]\n", {"T [Event \"x\"]"}},
+      {"a cut value, the longer part first", "[Date \"2024.01.\n15\"]\n", {"T [Date \"2024.01.15\"]"}},
+      {"a cut value, the longer part second", "[Result \"1\n-0\" ] 1. e4\n",
+       {"T [Result \"1-0\"]", "M  1. e4"}},
+      {"a cut value in a pair over lines", "[Event\n\"a\n b \\\" c\"]\n", {"T [Event \"a b \\\" c\"]"}},
+      {"no rest on the next line", "[Event \"x\n1. e4 \"y\" {z}\n", {"T [Event \"x", "M 1. e4 \"y\" {z}"}},
+      {"a line of layout after a cut value", "[Event \"x\n\n\"]\n", {"T [Event \"x", "M \"]"}},
       {"the file ends inside a pair", "[Event\n\n", {"T [Event"}},
       {"no line end after the last line", "[Event \"x\"]\n1. e4", {"T [Event \"x\"]", "M 1. e4"}},
       // Written over the raw pair where it stands.
       {"no layout at all", "[A\"1\"][B\"2\"]\ne4 [C\"3\"]\n",
        {"T [A \"1\"]", "T [B \"2\"]", "M e4 ", "T [C \"3\"]"}},
       // Later on a line, a '[' begins a tag pair only where a name and a
-      // quoted value follow it, over lines too.
-      {"marks in the moves", "e4 {+0.1/9} [#] e5 [1] [see] Nf3 [ ]\n", {"M e4 {+0.1/9} [#] e5 [1] [see] Nf3 [ ]"}},
+      // quoted value that closes on its line follow it, over lines too.
       {"a pair after movetext over lines", "1-0 [\n\n Event\n\"x\"]\n", {"M 1-0 ", "T [Event \"x\"]"}},
       {"a mark at a line end", "e4 [\n#] e5\n", {"M e4 [", "M #] e5"}},
+      {"a value that does not close on its line", "e4 [Event \"x\n\"] e5\n", {"M e4 [Event \"x", "M \"] e5"}},
+      // A '[' closed by its ']' with no quote, brace or bracket between is
+      // a mark: blanked out, on a line of its own or among the moves.
+      {"marks in the moves", "e4 {+0.1/9} [#] e5 [1] [see] Nf3 [ ]\n", {"M e4 {+0.1/9}     e5           Nf3    "}},
+      {"a mark on a line of its own", "1. e4 e5\n[Diagram]\n2. Nf3\n", {"M 1. e4 e5", "M          ", "M 2. Nf3"}},
+      {"a mark before moves", "[see the note] 3. Bb5\n", {"M                3. Bb5"}},
+      {"a mark glued to moves", "e4[#]e5 [Event x]\n", {"M e4   e5          "}},
+      {"a mark after a tag pair", "[Event \"x\"] [1]\n", {"T [Event \"x\"]"}},
+      {"no mark: a quote, a brace or a bracket inside", "[a \"b\" c] [d {e] f} [g [h]\n",
+       {"T [a \"b\" c]", "M  [d {e] f} [g    "}},
+      {"a mark inside a comment stays", "e4 {see [#]} e5\n", {"M e4 {see [#]} e5"}},
       // A line whose first character after layout is '%' is passed over
       // whole, outside comments.
       {"escape lines", "%generated {see\n[Event \"x\"]\n  %tags: [Event \"no\"]\n1. e4 {a\n%b} e5\n",
        {"T [Event \"x\"]", "M 1. e4 {a", "M %b} e5"}},
       {"an escape line inside a pair over lines", "[Event\n%junk\n\"x\"]\n", {"T [Event \"x\"]"}},
+      // Lines of layout and escape lines are passed over, however many.
+      {"a pair over many lines of layout", "[Site\n" + std::string(100, '\n') + std::string(70, ' ') + "\n%x\n\"y\"]\n",
+       {"T [Site \"y\"]"}},
       {"a brace after ';' opens nothing", "e4 ; see {x\n[Site \"y\"] e5\n", {"M e4 ; see {x", "T [Site \"y\"]", "M  e5"}},
       // A comment left open ends at the next line of tag pairs alone.
       {"a comment left open", "1. e4 {see {x} e5 1-0\n\n[Event \"b\"] [Site \"c\"]\n\n1. d4\n",
