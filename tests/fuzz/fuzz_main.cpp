@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   for (int i = 1; i < *argc; ++i)
     if (std::strncmp((*argv)[i], kOption, sizeof kOption - 1) == 0)
       target = FindFuzzTarget((*argv)[i] + sizeof kOption - 1);
-  if (target) return 0;
+  if (target) return target->init ? target->init(argc, argv) : 0;
   std::fprintf(stderr, "usage: %s --target=NAME [libFuzzer options] [corpus...]; the targets:", (*argv)[0]);
   for (int i = 0; i < kFuzzTargetCount; ++i) std::fprintf(stderr, " %s", kFuzzTargets[i].name);
   std::fputc('\n', stderr);

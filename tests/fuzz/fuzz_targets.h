@@ -1,8 +1,10 @@
 // The table of fuzz targets.  Every target's source defines the libFuzzer
-// entry point LLVMFuzzerTestOneInput; the build compiles it under a name of
-// its own (VrelFuzz_NAME) and generates this table from the list in
-// targets.cmake, so one program holds every target: the fuzzer, which
-// libFuzzer drives, and the replay program of the ordinary test build.
+// entry point LLVMFuzzerTestOneInput, and may define LLVMFuzzerInitialize
+// for a set-up that no input's time should include; the build compiles
+// them under names of their own (VrelFuzz_NAME, VrelFuzzInit_NAME) and
+// generates this table from the list in targets.cmake, so one program holds
+// every target: the fuzzer, which libFuzzer drives, and the replay program
+// of the ordinary test build.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 struct FuzzTarget {
   const char* name;
   int (*entry)(const std::uint8_t* data, std::size_t size);
+  int (*init)(int* argc, char*** argv);  // nullptr for a target without a set-up
 };
 
 extern const FuzzTarget kFuzzTargets[];

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: no kept inputs found, nothing replayed\n", argv[1]);
     return 1;
   }
+  if (target->init) target->init(&argc, &argv);
   for (const auto& p : inputs) {
     std::ifstream in(p, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -36,8 +36,9 @@ foreach(reader ${VREL_FUZZ_LAYOUT_READERS})
   list(APPEND VREL_FUZZ_ALL_TARGETS layout_${reader})
 endforeach()
 
-# Compiles every target's entry point under its own name and writes the
-# table of fuzz_targets.h to `table`; the list of sources goes to `sources`.
+# Compiles every target's entry point (and its LLVMFuzzerInitialize, where it
+# has one) under its own name and writes the table of fuzz_targets.h to
+# `table`; the list of sources goes to `sources`.
 function(vrel_fuzz_sources table sources)
   set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(list "")
@@ -46,9 +47,11 @@ function(vrel_fuzz_sources table sources)
   foreach(name ${VREL_FUZZ_TARGETS})
     list(APPEND list ${dir}/${name}.cpp)
     set_source_files_properties(${dir}/${name}.cpp PROPERTIES COMPILE_DEFINITIONS
-                                LLVMFuzzerTestOneInput=VrelFuzz_${name})
+                                "LLVMFuzzerTestOneInput=VrelFuzz_${name};LLVMFuzzerInitialize=VrelFuzzInit_${name}")
     string(APPEND text "extern \"C\" int VrelFuzz_${name}(const std::uint8_t*, std::size_t);\n")
-    string(APPEND rows "    {\"${name}\", VrelFuzz_${name}},\n")
+    # Weak: a target without a set-up of its own leaves it null.
+    string(APPEND text "extern \"C\" __attribute__((weak)) int VrelFuzzInit_${name}(int*, char***);\n")
+    string(APPEND rows "    {\"${name}\", VrelFuzz_${name}, VrelFuzzInit_${name}},\n")
   endforeach()
   list(APPEND list ${dir}/file_layout.cpp ${dir}/../support/layout_variants.cpp ${dir}/../support/layout_fixtures.cpp
        ${dir}/../support/pgn_damage.cpp ${dir}/../support/pgn_readings.cpp ${dir}/../support/child_reading.cpp)
@@ -57,7 +60,7 @@ function(vrel_fuzz_sources table sources)
   endforeach()
   foreach(reader ${VREL_FUZZ_LAYOUT_READERS})
     string(APPEND text "extern \"C\" int VrelFuzzLayout_${reader}(const std::uint8_t*, std::size_t);\n")
-    string(APPEND rows "    {\"layout_${reader}\", VrelFuzzLayout_${reader}},\n")
+    string(APPEND rows "    {\"layout_${reader}\", VrelFuzzLayout_${reader}, nullptr},\n")
   endforeach()
   list(LENGTH VREL_FUZZ_ALL_TARGETS count)
   string(APPEND text "extern const FuzzTarget kFuzzTargets[] = {\n${rows}};\n")

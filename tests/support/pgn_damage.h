@@ -3,15 +3,20 @@
 //
 // A plain fixture of several games (export format: tag pairs one a line,
 // an empty line, the movetext, an empty line) is split into its games.  A
-// damage changes one drawn game in one of the ways real files break: a
-// brace or parenthesis left open, a brace inside a comment, a stray closing
-// one, a brace in a ';' comment line or in a '%' escape line, the game cut
-// off at any byte (a truncated download, or two files joined), one of its
-// tag lines cut at any byte, or a '[' mark ("[#]", "[1]") inside a movetext
-// line.  The place is drawn too: in the tag section, in the movetext, inside
-// a comment or at the very end of the game, by category first, so that
-// every place a kind can reach is drawn often, and the test can check that
-// its damages between them reached every one.
+// damage changes one drawn game in one of the ways real files break.  Some
+// may cost the game moves, and must cost no other game anything: a brace
+// or parenthesis left open, a brace inside a comment, a stray closing one,
+// a brace in a ';' comment line or in a '%' escape line, the game cut off
+// at any byte (a truncated download, or two files joined), one of its tag
+// lines cut at any byte.  Others touch no move, and must cost nothing at
+// all, the damaged game's own moves included: a '[' mark ("[#]", "[1]",
+// "[Diagram]") inside a movetext line or on a line of its own, a comment, a
+// glyph or a stray word between two tag lines, a tag value cut by a line
+// end, a plain '%' escape line.  The place is drawn too: in the tag
+// section, in the movetext, inside a comment or at the very end of the
+// game, by category first, so that every place a kind can reach is drawn
+// often, and the test can check that its damages between them reached
+// every one.
 //
 // The draws come from a Choices source (layout_variants.h): a seeded
 // generator in the test table, the fuzzer's bytes in the fuzz target.
@@ -32,9 +37,18 @@ enum class DamageKind : std::uint8_t {
   kEscapeLine,      // a '%' escape line holding a brace or a tag
   kCutGame,         // the game cut at a byte, the next game on a new line
   kCutTagLine,      // a tag line cut at a byte
+  // Damage that touches no move.
   kBracketMark,     // "[#]" and the like inside a movetext line
+  kMarkLine,        // a mark on a line of its own
+  kStrayText,       // a comment, a glyph or a stray word between two tag lines
+  kCutValue,        // a tag value cut by a line end
+  kPlainEscape,     // a '%' escape line of plain text
 };
-inline constexpr int kDamageKinds = 9;
+inline constexpr int kDamageKinds = 13;
+
+// Whether a damage of this kind touches no move: then every reader must
+// read the damaged file exactly as the sound one.
+bool TouchesNoMove(DamageKind kind);
 
 // Where a damage lands in its game.
 enum DamagePlace : std::uint32_t {

@@ -76,12 +76,14 @@ bool ReadPgnInChild(const std::string& text, int games, PgnReading* out, std::st
   for (std::size_t at = 0; at + 16 <= book.size(); at += 16) {
     std::uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = key << 8 | static_cast<unsigned char>(book[at + i]);
-    const auto move = static_cast<std::uint16_t>(static_cast<unsigned char>(book[at + 8]) << 8 |
-                                                 static_cast<unsigned char>(book[at + 9]));
-    out->book.insert({key, move});
+    auto u16_at = [&book](std::size_t i) {
+      return static_cast<std::uint16_t>(static_cast<unsigned char>(book[i]) << 8 |
+                                        static_cast<unsigned char>(book[i + 1]));
+    };
+    out->book[{key, u16_at(at + 8)}] = u16_at(at + 10);
   }
   for (const std::string& line : Lines(ReadWhole(folder / "stdout.txt")))
-    if (std::sscanf(line.c_str(), "ngames= %d", &out->book_games) == 1) break;
+    if (std::sscanf(line.c_str(), "ngames= %d, nmoves= %d", &out->book_games, &out->book_moves) == 2) break;
   for (int mode = 1; mode <= 4; ++mode) {
     std::vector<std::string>& lines = out->scan[mode];
     for (std::string& line : Lines(ReadWhole(folder / ("scan" + std::to_string(mode) + ".txt")))) {
@@ -113,47 +115,71 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t from, std:
 
 }  // namespace
 
-bool OtherGamesCheck::Ready(std::string* error) {
+bool DamageCheck::Prepare(std::string* error) {
   if (ready_) return true;
   const int n = games_.Count();
   if (!ReadPgnInChild(games_.Join(0, n), n, &plain_, error)) return false;
   alone_.resize(n);
-  for (int i = 0; i < n; ++i)
-    if (!ReadPgnInChild(games_.Join(i, i + 1), 0, &alone_[i], error)) return false;
   without_.resize(n);
+  for (int i = 0; i < n; ++i)
+    if (!ReadPgnInChild(games_.Join(i, i + 1), 0, &alone_[i], error) ||
+        !ReadPgnInChild(games_.Without(i), 0, &without_[i], error))
+      return false;
   ready_ = true;
   return true;
 }
 
-const PgnReading* OtherGamesCheck::BookWithout(int game, std::string* error) {
-  if (!without_[game]) {
-    PgnReading reading;
-    if (!ReadPgnInChild(games_.Without(game), 0, &reading, error)) return nullptr;
-    without_[game] = std::move(reading);
-  }
-  return &*without_[game];
+std::string DamageCheck::Check(const Damage& damage) {
+  std::string error;
+  if (!Prepare(&error)) return error;
+  if (damage.text == games_.Join(0, games_.Count())) return "the damage left the file as it was\n";
+  PgnReading got;
+  if (!ReadPgnInChild(damage.text, games_.Count(), &got, &error)) return error;
+  return TouchesNoMove(damage.kind) ? CheckNoMoveLost(got) : CheckOtherGames(damage, got);
 }
 
-std::string OtherGamesCheck::Check(const Damage& damage) {
-  std::string error;
-  if (!Ready(&error)) return error;
-  const PgnReading* others = BookWithout(damage.game, &error);
-  if (!others) return error;
+std::string DamageCheck::CheckNoMoveLost(const PgnReading& got) const {
+  if (got == plain_) return "";
+  std::string faults;
+  if (got.book != plain_.book || got.book_games != plain_.book_games || got.book_moves != plain_.book_moves)
+    faults += "-mkbook gives " + std::to_string(got.book.size()) + " entries, ngames= " +
+              std::to_string(got.book_games) + ", nmoves= " + std::to_string(got.book_moves) + "; the fixture " +
+              std::to_string(plain_.book.size()) + " entries, ngames= " + std::to_string(plain_.book_games) +
+              ", nmoves= " + std::to_string(plain_.book_moves) + "\n";
+  for (int mode = 1; mode <= 4; ++mode)
+    if (got.scan[mode] != plain_.scan[mode])
+      faults += "-scan_pgn" + std::to_string(mode) + " writes\n" + Joined(got.scan[mode], 0, got.scan[mode].size()) +
+                "where the fixture gives\n" + Joined(plain_.scan[mode], 0, plain_.scan[mode].size());
+  for (std::size_t j = 0; j < plain_.boards.size(); ++j)
+    if (got.boards[j] != plain_.boards[j])
+      faults += "load " + std::to_string(j + 1) + " gives\n" + got.boards[j] + "where the fixture gives\n" +
+                plain_.boards[j];
+  return faults;
+}
+
+std::string DamageCheck::CheckOtherGames(const Damage& damage, const PgnReading& got) const {
   const int n = games_.Count();
   const int k = damage.game;
-  PgnReading got;
-  if (!ReadPgnInChild(damage.text, n, &got, &error)) return error;
-
+  const PgnReading& others = without_[k];
   std::string faults;
-  // The book: every other game counted, every entry of theirs written.
-  if (got.book_games < others->book_games)
+  // The book: every other game counted, every entry of theirs written; and
+  // nothing gained: no entry that neither the fixture nor the other games
+  // give, and no (position, move) pair beyond the fixture's (a damaged game
+  // that ran on into the next one would replay its moves in positions no
+  // game reaches).
+  if (got.book_games < others.book_games)
     faults += "-mkbook counts " + std::to_string(got.book_games) + " games, the other games alone " +
-              std::to_string(others->book_games) + "\n";
-  std::size_t lost = 0;
-  for (const auto& entry : others->book) lost += got.book.count(entry) == 0;
+              std::to_string(others.book_games) + "\n";
+  std::size_t lost = 0, gained = 0;
+  for (const auto& [entry, weight] : others.book) lost += got.book.count(entry) == 0;
+  for (const auto& [entry, weight] : got.book) gained += others.book.count(entry) + plain_.book.count(entry) == 0;
   if (lost > 0)
-    faults += "-mkbook loses " + std::to_string(lost) + " of the other games' " +
-              std::to_string(others->book.size()) + " book entries\n";
+    faults += "-mkbook loses " + std::to_string(lost) + " of the other games' " + std::to_string(others.book.size()) +
+              " book entries\n";
+  if (gained > 0) faults += "-mkbook writes " + std::to_string(gained) + " entries that no game gives\n";
+  if (got.book_moves > plain_.book_moves)
+    faults += "-mkbook counts nmoves= " + std::to_string(got.book_moves) + ", more than the fixture's " +
+              std::to_string(plain_.book_moves) + "\n";
 
   // The scanner: the games before the damaged one give what they give
   // alone, and so do the games after it.

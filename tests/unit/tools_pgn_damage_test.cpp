@@ -1,14 +1,17 @@
-// A fault in one game never costs another: every PGN reader (the book
+// A fault costs only the text it touches: every PGN reader (the book
 // builder, the scanner in its four modes, the console's "load") reads every
-// other game of a damaged file as it reads it in the sound one.  The
-// damages are generated (pgn_damage.h): each kind of damage, from fixed
-// seeds, at places drawn in the tag section, the movetext, inside a comment
-// and at the game's end, and together they must reach every place each
-// kind can reach.
+// other game of a damaged file as it reads it in the sound one, and reads a
+// file whose damage touches no move (a mark, stray text between tags, a
+// cut tag value, a '%' line) exactly as the sound one.  The damages are
+// generated (pgn_damage.h): each kind of damage, from fixed seeds, at
+// places drawn in the tag section, the movetext, inside a comment and at
+// the game's end, and together they must reach every place each kind can
+// reach.  A table of damages found in real files holds the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "driver_fixture.h"
 #include "pgn_damage.h"
@@ -25,7 +28,7 @@ TEST_F(PgnDamageTest, AFaultInOneGameNeverCostsAnother) {
   const std::string corpus = DataAvailable("pgn/corpus.pgn") ? ReadFileText(DataPath("pgn/corpus.pgn")) : "";
   const PgnGames games(DamageFixture(corpus));
   ASSERT_GE(games.Count(), 6);
-  OtherGamesCheck check(games);
+  DamageCheck check(games);
   for (int k = 0; k < kDamageKinds; ++k) {
     const auto kind = static_cast<DamageKind>(k);
     std::uint32_t reached = 0;
@@ -37,6 +40,66 @@ TEST_F(PgnDamageTest, AFaultInOneGameNeverCostsAnother) {
     }
     const std::uint32_t missing = DamagePlacesOf(kind) & ~reached;
     EXPECT_EQ(missing, 0u) << DamageKindName(kind) << ": no damage " << DamagePlaceNames(missing);
+  }
+}
+
+// Three copies of one game that White wins (so its moves reach the book),
+// with tags after its Result tag, as many files write them; in the second,
+// `from` is replaced by `to`.
+std::string ThreeGames(const std::string& from = "", const std::string& to = "") {
+  const std::string game =
+      "[Event \"a\"]\n[Site \"?\"]\n[Date \"2024.01.15\"]\n[Round \"1\"]\n[Result \"1-0\"]\n"
+      "[Termination \"normal\"]\n[Annotator \"x\"]\n\n"
+      "1. e4 {+0.30/9} e5 {-0.20/9} 2. Nf3 {+0.30/9} Nc6 {-0.20/9}\n3. Bb5 {+0.40/9} a6 {-0.30/9} 1-0\n\n";
+  std::string damaged = game;
+  if (!from.empty()) {
+    const std::size_t at = damaged.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) damaged.replace(at, from.size(), to);
+  }
+  return game + damaged + game;
+}
+
+TEST_F(PgnDamageTest, MarksStrayTextAndCutValuesCostNoMove) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    // Only the book builder knows variations: the scanner and "load" read
+    // their words as moves.
+    bool book_only = false;
+  };
+  const Case cases[] = {
+      {"a mark on a line of its own", "Nc6 {-0.20/9}\n", "Nc6 {-0.20/9}\n[#]\n"},
+      {"a word mark on a line of its own", "Nc6 {-0.20/9}\n", "Nc6 {-0.20/9}\n[Diagram]\n"},
+      {"a number mark", "Nc6 {-0.20/9}\n", "Nc6 {-0.20/9}\n[1]\n"},
+      {"a mark before the moves of a line", "3. Bb5", "[see the note] 3. Bb5"},
+      {"a mark inside a movetext line", "2. Nf3", "[Diagram] 2. Nf3"},
+      {"a comment line between tags", "[Termination", "{pre-game note}\n[Termination"},
+      {"a tag value cut by a line end", "2024.01.", "2024.01.\n"},
+      {"a glyph after a tag", "[Site \"?\"]", "[Site \"?\"] !"},
+      {"a stray word before a tag", "[Termination", "#[Termination"},
+      {"a dash before a tag", "[Annotator", "-[Annotator"},
+      {"a result value cut by a line end", "[Result \"1-", "[Result \"1-\n"},
+      {"a variation between tags", "[Annotator", "(1. e4)\n[Annotator", true},
+      {"a pair over many lines of layout", "[Annotator \"x\"]", "[Annotator\n" + std::string(70, '\n') + "\"x\"]"},
+      {"an escape line between tags", "[Annotator", "%exported\n[Annotator"},
+  };
+  PgnReading plain;
+  std::string error;
+  ASSERT_TRUE(ReadPgnInChild(ThreeGames(), 3, &plain, &error)) << error;
+  ASSERT_EQ(plain.book_moves, 6);
+  ASSERT_FALSE(plain.book.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = ThreeGames(c.from, c.to);
+    PgnReading got;
+    ASSERT_TRUE(ReadPgnInChild(text, 3, &got, &error)) << error;
+    EXPECT_EQ(got.book, plain.book);
+    EXPECT_EQ(got.book_games, plain.book_games);
+    EXPECT_EQ(got.book_moves, plain.book_moves);
+    if (c.book_only) continue;
+    for (int mode = 1; mode <= 4; ++mode) EXPECT_EQ(got.scan[mode], plain.scan[mode]) << "-scan_pgn" << mode;
+    EXPECT_EQ(got.boards, plain.boards);
   }
 }
 
