@@ -4,6 +4,7 @@
 // and the pipeline from the shared corpus through "-scan_pgn2".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "test_support.h"
@@ -114,16 +115,22 @@ TEST(EpdFilter, ValuesThatAreNoNumberArePassedOverAndNamed) {
   EXPECT_EQ(dir.Read("tune_new.epd"), q + " ce 30; gr 1.0;\n" + q + " ce 40; gr 1.0;\n");
 }
 
+// The filter looks at its input once every 256 positions searched, first
+// after the 255th.  The "quit" waits on the engine's input before the job
+// starts, so that first look reads it however busy the machine is: the
+// 255 positions are written (the 255th too) and no more is searched.
 TEST(EpdFilter, QuitIsReadEvery256Positions) {
+  const std::string record = std::string(kQuiet) + " ce 10; gr 1.0;";
   std::string input;
-  for (int i = 0; i < 600; ++i) input += std::string(kQuiet) + " ce 10; gr 1.0;\n";
+  for (int i = 0; i < 600; ++i) input += record + "\n";
   ScratchDir dir;
   dir.Write("in.epd", input);
-  EngineProcess e({"-hash", "1", "-mktune", "in.epd"}, dir.Path());
-  e.Send("quit");
-  e.ReadFor(kJobTimeout);
-  EXPECT_EQ(e.WaitExit(kJobTimeout), 0);
-  EXPECT_EQ(SplitLines(dir.Read("tune_new.epd")).size(), 255u);
+  const auto out = RunJob(dir, {"-mktune", "in.epd"}, -1, "quit\n");
+  EXPECT_EQ(out.exit_code, 0) << JoinLines(out.lines);
+  EXPECT_EQ(CountPrefix(out.lines, " n= "), 1);
+  const auto written = SplitLines(dir.Read("tune_new.epd"));
+  EXPECT_EQ(written.size(), 255u);
+  EXPECT_EQ(std::count(written.begin(), written.end(), record), 255);
 }
 
 TEST(EpdFilter, RefusesToFilterItsOwnOutput) {

@@ -20,10 +20,12 @@ struct JobOutcome {
 inline constexpr double kJobTimeout = 120.0;
 
 // Runs the engine with `args` (a small table) in `dir` until it exits;
-// `file_size` caps the files it writes (see EngineProcess).
-inline JobOutcome RunJob(const ScratchDir& dir, std::vector<std::string> args, long long file_size = -1) {
+// `file_size` caps the files it writes, and `input` waits on its standard
+// input from the start (see EngineProcess).
+inline JobOutcome RunJob(const ScratchDir& dir, std::vector<std::string> args, long long file_size = -1,
+                         const std::string& input = "") {
   args.insert(args.begin(), {"-hash", "1"});
-  EngineProcess e(args, dir.Path(), 0, file_size);
+  EngineProcess e(args, dir.Path(), 0, file_size, 0, 0, input);
   EXPECT_TRUE(e.Running()) << "engine did not start";
   JobOutcome out;
   out.lines = e.ReadFor(kJobTimeout);

@@ -214,10 +214,13 @@ TEST(PgnScanner, BadMoveMarksAndTrainingPositions) {
 }
 
 // What PGN allows between the moves reads as the spaced game in every
-// mode: a brace is a token of its own ("e4{+0.20/9}e5"), an escape line
-// (its first character '%') is passed over whatever it holds, and a mark
-// such as "[#]" or "[1]" later on a line is movetext, not a tag that would
-// end the game.
+// mode: a brace is a token of its own ("e4{+0.20/9}e5", and a stray '}'
+// in "e4} e5" ends the move), an escape line (its first character '%') is
+// passed over whatever it holds, and a mark such as "[#]" or "[1]" later
+// on a line is movetext, not a tag that would end the game.  A '{' left
+// open between two tag lines, before the game has a move, ends at the
+// next tag line: the moves, their scores and the result (which labels the
+// positions of mode 2) read as without it.
 TEST(PgnScanner, BracesEscapeLinesAndMarksReadAsTheSpacedGame) {
   const std::string plain = LongGame();
   auto replaced = [](std::string text, const std::string& from, const std::string& to) {
@@ -231,8 +234,10 @@ TEST(PgnScanner, BracesEscapeLinesAndMarksReadAsTheSpacedGame) {
                            replaced(plain, "[Round \"5\"]\n", "%tags: [Event \"no\"]\n[Round \"5\"]\n") +
                            "\n%end {\n"},
       {"marks after comments", replaced(plain, "{-0.20/9} ", "{-0.20/9} [#] ")},
+      {"stray closing braces after moves", replaced(plain, " {", "} {")},
+      {"a comment left open before the Result tag", replaced(plain, "[Result", "{ a note never closed\n[Result")},
   };
-  for (const int mode : {1, 3}) {
+  for (const int mode : {1, 2, 3}) {
     auto run = [mode](const std::string& text) {
       ScratchDir dir;
       dir.Write("games.pgn", text);

@@ -26,7 +26,8 @@ double NowSeconds() {
 }
 
 EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::string& dir,
-                             unsigned long long address_space, long long file_size, uid_t user, gid_t group) {
+                             unsigned long long address_space, long long file_size, uid_t user, gid_t group,
+                             const std::string& input) {
   ::signal(SIGPIPE, SIG_IGN);  // a dead engine must fail a write, not end the test
   if (dir.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vrel-e2e-XXXXXX").string();
@@ -42,6 +43,11 @@ EngineProcess::EngineProcess(const std::vector<std::string>& args, const std::st
   if (::pipe(out_pipe) != 0) {
     ::close(in_pipe[0]);
     ::close(in_pipe[1]);
+    return;
+  }
+  // Written before the engine starts: the pipe holds it until read.
+  if (!input.empty() && ::write(in_pipe[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    for (const int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]}) ::close(fd);
     return;
   }
   const std::string err_path = dir_ + "/stderr.txt";

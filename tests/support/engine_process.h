@@ -28,10 +28,12 @@ class EngineProcess {
   // A non-zero `user` (with its `group`) runs the engine as that user, for a
   // test run as root that needs the file permissions an ordinary user meets;
   // the exit code is 124 when the switch fails, 127 when that user cannot
-  // run the binary.
+  // run the binary.  A non-empty `input` (less than a pipe holds) already
+  // waits on the engine's standard input when it starts, so its first look
+  // at its input finds it however late the test or the engine gets to run.
   explicit EngineProcess(const std::vector<std::string>& args = {}, const std::string& dir = "",
                          unsigned long long address_space = 0, long long file_size = -1, uid_t user = 0,
-                         gid_t group = 0);
+                         gid_t group = 0, const std::string& input = "");
   ~EngineProcess();
   EngineProcess(const EngineProcess&) = delete;
   EngineProcess& operator=(const EngineProcess&) = delete;
