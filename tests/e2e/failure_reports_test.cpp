@@ -397,28 +397,41 @@ TEST(FailureReports, HashAndThreadsTheMachineCannotGive) {
   EXPECT_EQ(e.WaitExit(kReplyTimeout), 0);
 }
 
-// A PGN line is held about once: with the address space capped, every
-// reader reads a game whose tag line is 12 MB long, and refuses one of
-// 20 MB with a line that names the file and the line (nothing aborts).
+// A PGN line is held once, and looking ahead for the rest of a tag pair
+// holds no line of layout: with the address space capped, every reader
+// reads a game whose tag line is 15 MB long (a second copy of it would not
+// fit) and a game whose tag pair goes on past 24 lines of 2 MB of blanks,
+// and refuses a tag line of 20 MB with a line that names the file and the
+// line (nothing aborts).
 TEST(FailureReports, APgnLineIsHeldOnceAndOneTooLongToHoldIsRefused) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
 #endif
-  // About 24 MB for the engine itself, 16 MB for a 12 MB line held once.
-  constexpr unsigned long long kAddressSpace = 52ULL << 20;
-  for (const int mb : {12, 20}) {
+  // About 22 MB for the engine itself, 16 MB for a 15 MB line held once:
+  // a second copy of it (15 MB more) would not fit, nor would the blank
+  // lines (24 of 2 MB) if they were held.
+  constexpr unsigned long long kAddressSpace = 46ULL << 20;
+  const std::string blank_lines = [] {
+    std::string text;
+    for (int i = 0; i < 24; ++i) text += std::string(2 << 20, ' ') + "\n";
+    return text;
+  }();
+  for (const int mb : {15, 20}) {
     SCOPED_TRACE(std::to_string(mb) + " MB");
     ScratchDir dir;
-    dir.Write("long.pgn", "[Event \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n[Event \"b\"]\n[Annotator \"" +
-                              std::string(mb << 20, 'a') + "\"]\n[Result \"1-0\"]\n\n1. d4 1-0\n");
-    const bool held = mb == 12;
-    const std::string refused = "cannot read PGN file long.pgn: line 7 is too long to hold in memory";
-    for (const char* job : {"-mkbook", "-scan_pgn2"}) {
+    dir.Write("long.pgn", "[Event \"a\"]\n[Site\n" + blank_lines + "\"x\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n" +
+                              "[Event \"b\"]\n[Annotator \"" + std::string(mb << 20, 'a') +
+                              "\"]\n[Result \"1-0\"]\n\n1. d4 1-0\n");
+    const bool held = mb == 15;
+    const std::string refused = "cannot read PGN file long.pgn: line 33 is too long to hold in memory";
+    for (const char* job : {"-mkbook", "-scan_pgn1"}) {
       EngineProcess e({"-hash", "1", job, "long.pgn"}, dir.Path(), kAddressSpace);
       const auto lines = e.ReadFor(kJobTimeout);
       EXPECT_EQ(e.WaitExit(kJobTimeout), held ? 0 : 1) << job;
       EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), held ? 0 : 1) << job << ":\n" << JoinLines(lines);
     }
+    // The pair over the blank lines is read whole.
+    EXPECT_EQ(dir.Read("tmp.pgn").rfind("[Event \"a\"]\n[Site \"x\"]\n[Result \"1-0\"]\n", 0), 0u);
     EngineProcess e({"-c", "-hash", "1"}, dir.Path(), kAddressSpace);
     const auto lines = Console(e, {"load long.pgn 2"}, kJobTimeout);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), refused), held ? 0 : 1) << JoinLines(lines);
