@@ -43,6 +43,26 @@ TEST_F(PgnDamageTest, AFaultInOneGameNeverCostsAnother) {
   }
 }
 
+// The fixture's second game is short, and the first moves of the third are
+// legal after it: when the third game's Result tag (which starts a game in
+// the book builder) or its Event tag (by which "load" counts games) is
+// lost, its moves must not run on after the second game's.
+TEST_F(PgnDamageTest, AGameWhoseResultOrEventTagIsLostAddsNothingToTheOneBefore) {
+  const PgnGames games(DamageFixture(""));
+  DamageCheck check(games);
+  for (const std::string tag : {"[Result \"1-0\"]\n", "[Event \"Club match\"]\n"}) {
+    SCOPED_TRACE(tag);
+    Damage damage;
+    damage.kind = DamageKind::kCutTagLine;
+    damage.game = 2;
+    std::string third = games.Join(2, 3);
+    ASSERT_NE(third.find(tag), std::string::npos);
+    third.erase(third.find(tag), tag.size());
+    damage.text = games.Join(0, 2) + third + games.Join(3, games.Count());
+    EXPECT_EQ(check.Check(damage), "");
+  }
+}
+
 // Three copies of one game that White wins (so its moves reach the book),
 // with tags after its Result tag, as many files write them; in the second,
 // `from` is replaced by `to`.
