@@ -82,10 +82,12 @@ std::string Printed(const std::function<std::string()>& f, std::initializer_list
   return kept + "--- result\n" + result;
 }
 
-std::string Exit(int code) { return "exit " + std::to_string(code) + "\n"; }
-
-std::string Files(std::initializer_list<const char*> names) {
-  std::string text;
+// A job's exit code and then the files it wrote, read once the job has
+// returned `code`.  (Read beside the call in one expression, "Exit(Job())
+// + Files(...)", they may be read before the job runs: C++ sets no order
+// for the operands of '+'.)
+std::string ExitAndFiles(int code, std::initializer_list<const char*> names) {
+  std::string text = "exit " + std::to_string(code) + "\n";
   for (const char* name : names) text += std::string("--- ") + name + "\n" + ReadScratchFile(name);
   return text;
 }
@@ -97,7 +99,7 @@ std::string Board() {
 }
 
 std::string Scan(int mode) {
-  return Printed([mode] { return Exit(Scan_PGN_File("games.pgn", mode)) + Files({"tmp.pgn", "tmp.epd", "tmpX.epd"}); });
+  return Printed([mode] { return ExitAndFiles(Scan_PGN_File("games.pgn", mode), {"tmp.pgn", "tmp.epd", "tmpX.epd"}); });
 }
 
 // Searches need the pool's first thread record.
@@ -110,7 +112,7 @@ const LayoutReader kReaders[] = {
     {"book", FileFormat::kPgn, "games.pgn",
      [] {
        CopyTruncated(PBlock.pgn_file, "games.pgn");
-       return Printed([] { return Exit(PG_CreateBook()) + Files({"tmp_book.bin"}); });
+       return Printed([] { return ExitAndFiles(PG_CreateBook(), {"tmp_book.bin"}); });
      }},
     {"scan1", FileFormat::kPgn, "games.pgn", [] { return Scan(1); }},
     {"scan2", FileFormat::kPgn, "games.pgn", [] { return Scan(2); }},
@@ -123,7 +125,7 @@ const LayoutReader kReaders[] = {
        PBlock.noise = 9999;
        Personality.Log = 0;
        CopyTruncated(PBlock.epd_file, "suite.epd");
-       return Printed([] { return Exit(Analyze_EPD_File()) + Files({"analysis.epd"}); },
+       return Printed([] { return ExitAndFiles(Analyze_EPD_File(), {"analysis.epd"}); },
                       {"total time", "node_rate"});
      }},
     {"filter", FileFormat::kEpd, "suite.epd",
@@ -131,7 +133,7 @@ const LayoutReader kReaders[] = {
        StartOneThread();
        SearchData.depth_limit = 0;  // a quiescence search only, as the job's default
        PBlock.noise = 9999;
-       return Printed([] { return Exit(Process_EPD_File("suite.epd")) + Files({"tune_new.epd"}); });
+       return Printed([] { return ExitAndFiles(Process_EPD_File("suite.epd"), {"tune_new.epd"}); });
      }},
     {"trainer", FileFormat::kEpd, "tune.epd",
      [] {
