@@ -9,9 +9,10 @@
 // input of these targets needs a row (a new one without a row fails, named)
 // and every row a kept input.
 //
-// Another generator's target joins with an entry in kTargets that maps its
-// draws to bits of its own (the damage target: the kind and the place of the
-// `Damage` its draws give) and rows that promise such bits.
+// The damage target (tests/fuzz/pgn_damage.cpp) takes its input's bytes as
+// the draws of pgn_damage.h: its rows promise the kind of damage and the
+// place the input draws.  Another generator's target joins the same way,
+// with an entry in kTargets that maps its draws to bits of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 
 #include "layout_fixtures.h"
 #include "layout_variants.h"
+#include "pgn_damage.h"
 #include "test_support.h"
 
 namespace {
@@ -58,7 +60,30 @@ DrawingTarget LayoutTarget(const char* reader, FileFormat format) {
           LayoutPlaceNames};
 }
 
-// The readers and their formats, as tests/fuzz/file_layout.cpp has them.
+// The damage target: the kind of damage (bits 0 to 15) and its place (bits
+// 16 on), as tests/fuzz/pgn_damage.cpp draws them.
+constexpr Drawn KindBit(DamageKind kind) { return Drawn{1} << static_cast<int>(kind); }
+constexpr Drawn PlaceBits(std::uint32_t places) { return Drawn{places} << 16; }
+
+DrawingTarget DamageTarget() {
+  return {"pgn_damage", true,
+          [](const std::string& bytes, const std::string& corpus) {
+            const PgnGames games(DamageFixture(corpus));
+            const Choices choose = ByteChoices(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            const auto kind = static_cast<DamageKind>(choose(kDamageKinds));
+            return KindBit(kind) | PlaceBits(games.Damaged(kind, choose).place);
+          },
+          [](Drawn drawn) {
+            std::string names;
+            for (int k = 0; k < kDamageKinds; ++k)
+              if (drawn & KindBit(static_cast<DamageKind>(k)))
+                names += std::string(DamageKindName(static_cast<DamageKind>(k))) + "; ";
+            return names + DamagePlaceNames(static_cast<std::uint32_t>(drawn >> 16));
+          }};
+}
+
+// The readers and their formats, as tests/fuzz/file_layout.cpp has them,
+// and the damage target.
 const std::vector<DrawingTarget> kTargets = {
     LayoutTarget("book", FileFormat::kPgn),      LayoutTarget("scan1", FileFormat::kPgn),
     LayoutTarget("scan2", FileFormat::kPgn),     LayoutTarget("scan3", FileFormat::kPgn),
@@ -66,6 +91,7 @@ const std::vector<DrawingTarget> kTargets = {
     LayoutTarget("filter", FileFormat::kEpd),    LayoutTarget("trainer", FileFormat::kEpd),
     LayoutTarget("get", FileFormat::kEpd),       LayoutTarget("load", FileFormat::kPgn),
     LayoutTarget("config", FileFormat::kConfig), LayoutTarget("params", FileFormat::kParams),
+    DamageTarget(),
 };
 
 constexpr Drawn Places(std::initializer_list<LayoutPlace> places) {
@@ -104,6 +130,16 @@ const KeptInput kKeptInputs[] = {
     {"layout_get", "every-epd-place-but-mixed-line-ends", kEveryEpdPlaceButMixedLineEnds},
     {"layout_config", "byte-order-mark-before-the-first-option", Places({P::kByteOrderMark})},
     {"layout_params", "a-name-without-its-quotes", Places({P::kUnquotedName})},
+    {"pgn_damage", "brace_in_a_semicolon_line", KindBit(DamageKind::kSemicolonLine)},
+    {"pgn_damage", "brace_inside_a_comment", KindBit(DamageKind::kBraceInComment) | PlaceBits(kInComment)},
+    {"pgn_damage", "cut_inside_a_comment", KindBit(DamageKind::kCutGame) | PlaceBits(kInComment)},
+    {"pgn_damage", "diagram_mark_in_a_movetext_line", KindBit(DamageKind::kBracketMark) | PlaceBits(kInMoves)},
+    {"pgn_damage", "escape_line_with_a_tag", KindBit(DamageKind::kEscapeLine)},
+    {"pgn_damage", "mark_line_in_the_movetext", KindBit(DamageKind::kMarkLine) | PlaceBits(kInMoves)},
+    {"pgn_damage", "open_brace_at_the_game_end", KindBit(DamageKind::kOpenBrace) | PlaceBits(kAtGameEnd)},
+    {"pgn_damage", "plain_escape_line_inside_a_comment", KindBit(DamageKind::kPlainEscape) | PlaceBits(kInComment)},
+    {"pgn_damage", "result_value_cut_by_a_line_end", KindBit(DamageKind::kCutValue)},
+    {"pgn_damage", "stray_word_before_a_tag_line", KindBit(DamageKind::kStrayText)},
 };
 
 fs::path KeptFolder(const std::string& target) {
