@@ -51,6 +51,10 @@ run_target() {
   # (every move is checked for legality), and several times that on a busy
   # machine: that target's inputs are slow only well beyond it.
   [ "$name" = move_text ] && timeout=60
+  # A damage input forks a child that runs every PGN reader (the book, four
+  # scans, "load" of each game): a tenth of a second here, a few tenths on
+  # a machine busy with a loop per processor and the other targets.
+  [ "$name" = pgn_damage ] && timeout=30
   if "$fuzz" --target="$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" >"$log" 2>&1; then
     echo "fuzz: $name ran $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") inputs, no finding"
