@@ -18,14 +18,12 @@ bool LongLine::Reserve(std::size_t n) {
   return true;
 }
 
-LongLine::Read LongLine::ReadFrom(std::FILE* file, std::string_view start) {
+LongLine::Read LongLine::ReadFrom(std::FILE* file) {
   size_ = 0;
-  if (!Reserve(start.size())) return Read::kTooLong;
-  start.copy(data_.get(), start.size());
-  size_ = start.size();
-  data_.get()[size_] = '\0';
+  if (!Reserve(0)) return Read::kTooLong;
+  data_.get()[0] = '\0';
   int c = std::getc(file);
-  if (c == EOF && start.empty()) return Read::kEnd;
+  if (c == EOF) return Read::kEnd;
   for (; c != EOF && c != '\n'; c = std::getc(file)) {
     if (size_ + 1 >= capacity_ && !Reserve(size_ + 1)) {
       size_ = 0;

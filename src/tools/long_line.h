@@ -36,11 +36,8 @@ class LongLine {
   // Reads the next line of `file` without its line end (the LF, and a CR
   // right before it).  kEnd at the end of the file (or when a read fails:
   // the caller asks the stream); kTooLong when the memory for the line
-  // cannot be had: the line is then lost, and the reading ends.  `start`
-  // is text of the line that the caller has read from the file already:
-  // the line begins with it, and a line is read even when the file ends
-  // right after it.
-  Read ReadFrom(std::FILE* file, std::string_view start = {});
+  // cannot be had: the line is then lost, and the reading ends.
+  Read ReadFrom(std::FILE* file);
 
   char* data() { return data_.get(); }
   const char* data() const { return data_.get(); }
