@@ -73,13 +73,13 @@ bool ReadPgnInChild(const std::string& text, int games, PgnReading* out, std::st
   }
   *out = PgnReading();
   const std::string book = ReadWhole(folder / "tmp_book.bin");
+  auto u16_at = [&book](std::size_t i) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(book[i]) << 8 |
+                                      static_cast<unsigned char>(book[i + 1]));
+  };
   for (std::size_t at = 0; at + 16 <= book.size(); at += 16) {
     std::uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = key << 8 | static_cast<unsigned char>(book[at + i]);
-    auto u16_at = [&book](std::size_t i) {
-      return static_cast<std::uint16_t>(static_cast<unsigned char>(book[i]) << 8 |
-                                        static_cast<unsigned char>(book[i + 1]));
-    };
     out->book[{key, u16_at(at + 8)}] = u16_at(at + 10);
   }
   for (const std::string& line : Lines(ReadWhole(folder / "stdout.txt")))
@@ -111,6 +111,11 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t from, std:
   std::string text;
   for (std::size_t i = from; i < to && i < lines.size(); ++i) text += lines[i] + "\n";
   return text;
+}
+
+// What "load" of game number j + 1 gave where the fixture gives another board.
+std::string BoardFault(std::size_t j, const std::string& got, const std::string& want) {
+  return "load " + std::to_string(j + 1) + " gives\n" + got + "where the fixture gives\n" + want;
 }
 
 }  // namespace
@@ -152,8 +157,7 @@ std::string DamageCheck::CheckNoMoveLost(const PgnReading& got) const {
                 "where the fixture gives\n" + Joined(plain_.scan[mode], 0, plain_.scan[mode].size());
   for (std::size_t j = 0; j < plain_.boards.size(); ++j)
     if (got.boards[j] != plain_.boards[j])
-      faults += "load " + std::to_string(j + 1) + " gives\n" + got.boards[j] + "where the fixture gives\n" +
-                plain_.boards[j];
+      faults += BoardFault(j, got.boards[j], plain_.boards[j]);
   return faults;
 }
 
@@ -202,8 +206,7 @@ std::string DamageCheck::CheckOtherGames(const Damage& damage, const PgnReading&
   // took the damaged game's Event tag).
   for (int j = 0; j < k; ++j)
     if (got.boards[j] != plain_.boards[j])
-      faults += "load " + std::to_string(j + 1) + " gives\n" + got.boards[j] + "where the fixture gives\n" +
-                plain_.boards[j];
+      faults += BoardFault(j, got.boards[j], plain_.boards[j]);
   for (const int shift : {0, 1}) {
     bool same = true;
     for (int j = k + 1; j < n; ++j) same = same && got.boards[j - shift] == plain_.boards[j];
@@ -211,8 +214,7 @@ std::string DamageCheck::CheckOtherGames(const Damage& damage, const PgnReading&
     if (shift == 1)
       for (int j = k + 1; j < n; ++j)
         if (got.boards[j] != plain_.boards[j])
-          faults += "load " + std::to_string(j + 1) + " gives\n" + got.boards[j] + "where the fixture gives\n" +
-                    plain_.boards[j];
+          faults += BoardFault(j, got.boards[j], plain_.boards[j]);
   }
   return faults;
 }
