@@ -154,14 +154,15 @@ class GameReader {
   bool Line(const PgnLine& pgn_line) {
     const std::string_view line = pgn_line.text;
     // A tag line that holds "[Result" starts a game.  Any other tag line
-    // after a move of the game belongs to the next game's tag section: the
+    // after the game's movetext has begun (a move of it, or its game-end
+    // token, has been read) belongs to the next game's tag section: the
     // game is over, so a game whose Result tag is lost adds none of its
-    // moves to the one before it.  Before the game's first move a tag line
-    // ends nothing: a comment, a glyph or a stray word between two tag
-    // lines costs the game none of its moves.
+    // moves to the one before it, nor to a game of no moves ("1-0" alone, a
+    // forfeit).  Before that a tag line ends nothing: a comment, a glyph or
+    // a stray word between two tag lines costs the game none of its moves.
     if (pgn_line.tag) {
       if (line.find("[Result") != std::string_view::npos) StartGame(line);
-      else if (plies_ > 0) game_over_ = true;
+      else if (plies_ > 0 || ended_) game_over_ = true;
       return true;
     }
     if (games_ == 0) return true;  // nothing before the first game counts
@@ -182,7 +183,7 @@ class GameReader {
       std::fflush(stdout);
     }
     plies_ = braces_ = parens_ = 0;
-    game_over_ = false;
+    game_over_ = ended_ = false;
   }
 
   bool Token(std::string_view token) {
@@ -196,6 +197,7 @@ class GameReader {
       default: break;
     }
     if (braces_ != 0 || parens_ != 0) return true;
+    if (IsGameEndToken(token)) ended_ = true;
     size_t start = MoveTextStart(token);
     if (start == std::string_view::npos) return true;
     // The ply limit holds within a line too: a game on one line stops here.
@@ -226,6 +228,7 @@ class GameReader {
   int braces_ = 0;
   int parens_ = 0;
   bool game_over_ = false;
+  bool ended_ = false;  // the game's game-end token has been read
   int games_ = 0;
 };
 

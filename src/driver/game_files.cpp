@@ -16,6 +16,7 @@
 #include "search/transposition.h"
 #include "tools/epd_record.h"
 #include "tools/pgn_lines.h"
+#include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
 namespace {
@@ -35,13 +36,14 @@ class MoveTextReader {
  public:
   // Feeds one logical line (pgn_lines.h): a tag line, or a movetext line
   // whose end ends its last word; false once the reading ends: at a move
-  // that could not be read or made, or at a tag line after a move of the
-  // game (the next game's tag section, which a game whose Event tag is lost
-  // would otherwise run into).  Before the first move a tag line ends
+  // that could not be read or made, or at a tag line once the game's
+  // movetext has begun, with a move or its game-end token (the next game's
+  // tag section, which a game whose Event tag is lost would otherwise run
+  // into, also after a game of no moves).  Before that a tag line ends
   // nothing: a comment or a glyph between two tag lines costs no move.
   bool Line(const PgnLine& pgn_line) {
     if (pgn_line.tag) {
-      if (moves_made_ > 0) return false;
+      if (moves_made_ > 0 || ended_) return false;
       Tag(pgn_line.text.data());
       return true;
     }
@@ -86,6 +88,7 @@ class MoveTextReader {
   bool EndWord() {
     word_[word_len_] = '\0';
     const char* text = word_;
+    if (IsGameEndToken(std::string_view(word_, word_len_))) ended_ = true;
     word_len_ = 0;
     while (*text && !std::isalpha(static_cast<unsigned char>(*text))) ++text;
     if (!*text) return true;  // move numbers, results, glyphs
@@ -108,6 +111,7 @@ class MoveTextReader {
   char word_[kWordSize] = {};
   std::size_t word_len_ = 0;
   int moves_made_ = 0;
+  bool ended_ = false;  // the game's game-end token has been read
 };
 
 // Replays the selected game of an open PGN file on the game position.

@@ -9,6 +9,7 @@
 // reach.  A table of damages found in real files holds the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,8 +85,8 @@ TEST_F(PgnDamageTest, MarksStrayTextAndCutValuesCostNoMove) {
   struct Case {
     const char* name;
     std::string from, to;
-    // Only the book builder knows variations: the scanner and "load" read
-    // their words as moves.
+    // Only the book builder knows variations and ';' comments: the scanner
+    // and "load" read their words as moves.
     bool book_only = false;
   };
   const Case cases[] = {
@@ -103,6 +104,9 @@ TEST_F(PgnDamageTest, MarksStrayTextAndCutValuesCostNoMove) {
       {"a variation between tags", "[Annotator", "(1. e4)\n[Annotator", true},
       {"a pair over many lines of layout", "[Annotator \"x\"]", "[Annotator\n" + std::string(70, '\n') + "\"x\"]"},
       {"an escape line between tags", "[Annotator", "%exported\n[Annotator"},
+      // Neither begins the movetext: the tags after them are the game's own.
+      {"a NAG line after the Result tag", "[Termination", "$1\n[Termination"},
+      {"a ';' comment line after the Result tag", "[Termination", "; from the club's file\n[Termination", true},
   };
   PgnReading plain;
   std::string error;
@@ -121,6 +125,70 @@ TEST_F(PgnDamageTest, MarksStrayTextAndCutValuesCostNoMove) {
     for (int mode = 1; mode <= 4; ++mode) EXPECT_EQ(got.scan[mode], plain.scan[mode]) << "-scan_pgn" << mode;
     EXPECT_EQ(got.boards, plain.boards);
   }
+}
+
+// Readings of two files that must agree: the book (when `book`), and
+// "load" of game numbers 1 to `boards` (none when 0).  A game whose Event
+// tag is lost keeps its Result tag, which the book builder counts as a
+// game: those rows check "load" alone.
+struct SameReading {
+  const char* name;
+  std::string text, reference;
+  bool book;
+  int boards;
+};
+
+void ExpectSameReadings(const SameReading& c) {
+  SCOPED_TRACE(c.name);
+  const int games = std::max(c.boards, 1);
+  PgnReading got, want;
+  std::string error;
+  ASSERT_TRUE(ReadPgnInChild(c.text, games, &got, &error)) << error;
+  ASSERT_TRUE(ReadPgnInChild(c.reference, games, &want, &error)) << error;
+  if (c.book) {
+    EXPECT_EQ(got.book, want.book);
+    EXPECT_EQ(got.book_games, want.book_games);
+    EXPECT_EQ(got.book_moves, want.book_moves);
+  }
+  if (c.boards > 0) EXPECT_EQ(got.boards, want.boards);
+}
+
+std::string Times3(const std::string& text) { return text + text + text; }
+
+// A tag line ends a game once its movetext has begun: with a move, or with
+// its game-end token.  So a game whose Result tag (which starts a game in
+// the book builder) or Event tag (by which "load" counts games) is lost
+// adds nothing to the game before it, a game of no moves ("1-0" alone, a
+// forfeit) included; a game of tags alone still takes the next game's
+// moves.  Each file reads as the one without the game whose tag is lost.
+TEST_F(PgnDamageTest, AGameEndsAtATagLineOnceItsMovetextHasBegun) {
+  auto game = [](const std::string& tags, const std::string& moves) { return tags + "\n" + moves + "\n\n"; };
+  // A game from the position after 1. e4, Black to move: legal after a
+  // game that ends with 1. e4.
+  const std::string after_e4 = "[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]\n";
+  const std::string black_first = "1... e5 2. Nf3 Nc6 3. Bb5 0-1";
+  const std::string c = game("[Event \"C\"]\n[Result \"1/2-1/2\"]\n", "1. e4 e5 1/2-1/2");
+  std::vector<SameReading> cases;
+  for (const char* end : {"1-0", "1/2-1/2", "*"}) {
+    const std::string forfeit = game("[Event \"A\"]\n[Result \"" + std::string(end) + "\"]\n", end);
+    cases.push_back({"a game of no moves, then a game whose Result tag is lost",
+                     Times3(forfeit + game("[Event \"B\"]\n", "1. d4 d5 2. c4 e6 0-1")), Times3(forfeit), true, 0});
+    cases.push_back({"a game of no moves, then a game whose Event tag is lost",
+                     forfeit + game("[Site \"x\"]\n[Result \"0-1\"]\n", "1. d4 d5 2. c4 e6 0-1") + c, forfeit + c,
+                     false, 2});
+  }
+  // One ply, and no game-end token: the ply alone begins the movetext.
+  const std::string one_ply = game("[Event \"A\"]\n[Result \"1-0\"]\n", "1. e4");
+  cases.push_back({"one ply and no game-end token, then a game whose Result tag is lost",
+                   Times3(one_ply + game("[Event \"B\"]\n" + after_e4, black_first)), Times3(one_ply), true, 1});
+  cases.push_back({"one ply and no game-end token, then a game whose Event tag is lost",
+                   one_ply + game("[Site \"x\"]\n[Result \"0-1\"]\n" + after_e4, black_first) + c, one_ply + c, false,
+                   2});
+  // Tags alone begin nothing: the next game's moves are this game's.
+  cases.push_back({"a game of tags alone, then a game whose Event and Result tags are lost",
+                   Times3("[Event \"A\"]\n[Result \"1-0\"]\n\n" + game("[Site \"x\"]\n", "1. e4 e5 2. Nf3 1-0")),
+                   Times3(game("[Event \"A\"]\n[Result \"1-0\"]\n[Site \"x\"]\n", "1. e4 e5 2. Nf3 1-0")), true, 3});
+  for (const SameReading& c : cases) ExpectSameReadings(c);
 }
 
 }  // namespace
