@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/text.h"
+#include "tools/pgn_result.h"
 #include "tools/tool_files.h"
 
 namespace {
@@ -63,6 +64,26 @@ std::size_t CutValueRestEnd(std::string_view next) {
     }
   }
   return kNone;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The characters that end a movetext word: layout, brackets, braces and
+// the ';' of a rest-of-line comment.
+bool EndsWord(char c) {
+  return IsBlank(c) || c == '\r' || c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' || c == ';';
+}
+
+// Whether the mark text[at, close] ('[' to ']') has the shape of a tag pair
+// without quotes: a name (a letter, then letters, digits or underscores),
+// layout, and a value before the ']'.  The mark holds no quote, brace or
+// bracket.
+bool HasUnquotedTagShape(std::string_view text, std::size_t at, std::size_t close) {
+  std::size_t i = SkipLayout(text, at + 1);
+  if (i >= close || !IsAsciiLetter(text[i])) return false;
+  while (i < close && (IsAsciiLetter(text[i]) || (text[i] >= '0' && text[i] <= '9') || text[i] == '_')) ++i;
+  const std::size_t value = SkipLayout(text, i);
+  return value > i && value < close;
 }
 
 std::size_t NameEnd(std::string_view text, std::size_t at) {
@@ -203,6 +224,7 @@ bool PgnLineReader::Advance() {
     return false;
   }
   at_ = 0;
+  layout_to_ = 0;
   line_had_tag_ = false;
   comment_line_ = false;
   return true;
@@ -239,8 +261,26 @@ bool PgnLineReader::SkipToToken(Cursor& c, Accept goes_on) {
   return true;
 }
 
+bool PgnLineReader::FirstOnLine(std::size_t at) {
+  // Each character is looked at once: what lies before layout_to_ is
+  // layout, and blanking a mark out only adds layout.
+  while (layout_to_ < at && IsBlank(line_[layout_to_])) ++layout_to_;
+  return layout_to_ >= at;
+}
+
+void PgnLineReader::NoteWordEnd(std::size_t from, std::size_t to) {
+  if (to == from || game_ended_) return;
+  const char last = line_[to - 1];
+  if (last != '0' && last != '1' && last != '2' && last != '*') return;
+  // The longest game-end token has 7 characters.
+  std::size_t word = to - 1;
+  while (word > from && to - word < 8 && !EndsWord(line_[word - 1])) --word;
+  if (word > from && !EndsWord(line_[word - 1])) return;
+  if (IsGameEndToken(line_.view().substr(word, to - word))) game_ended_ = true;
+}
+
 bool PgnLineReader::BeginsTagPair(std::size_t at) {
-  if (IsLayoutOnly(line_.view(), 0, at)) return true;
+  if (FirstOnLine(at)) return true;
   // Later on a line: only where a tag name and a quoted value follow.
   Cursor c{0, at + 1};
   if (!SkipToToken(c, IsNameChar) || !IsNameChar((*Line(c.line))[c.at])) return false;
@@ -456,18 +496,29 @@ bool PgnLineReader::Next(PgnLine& out) {
     const std::string_view text = line_.view();
     const std::size_t start = at_;
     std::size_t i = start;
+    std::size_t command_end = 0;  // the letters before it stand in a "[%...]" command
     bool tag = false;
     for (; i < text.size() && !comment_line_; ++i) {
       const char c = text[i];
       if (depth_ > 0) {
         if (c == '{') ++depth_;
         else if (c == '}') --depth_;
-      } else if (c == '{') {
+        continue;
+      }
+      if (EndsWord(c)) NoteWordEnd(start, i);
+      if (c == '{') {
         ++depth_;
       } else if (c == ';') {
         comment_line_ = true;  // the rest of the line: no brace, no tag counts
-      } else if (c == '[' && !IsCommand(text, i)) {
-        if (const std::size_t close = MarkEnd(text, i); close != kNone) {
+      } else if (c == '[') {
+        if (IsCommand(text, i)) {
+          // Looked for again only past the last ']' found, so that a line
+          // of commands is read once.
+          if (i >= command_end) command_end = text.find(']', i);
+          continue;
+        }
+        const std::size_t close = MarkEnd(text, i);
+        if (close != kNone && !(FirstOnLine(i) && HasUnquotedTagShape(text, i, close) && TagCanStand())) {
           // A mark is blanked out: no reader takes it for a move or a tag.
           std::memset(line_.data() + i, ' ', close + 1 - i);
           i = close;
@@ -475,6 +526,8 @@ bool PgnLineReader::Next(PgnLine& out) {
           tag = true;
           break;
         }
+      } else if (tag_seen_ && i >= command_end && IsAsciiLetter(c)) {
+        game_moved_ = true;
       }
     }
     if (tag) {
@@ -484,8 +537,13 @@ bool PgnLineReader::Next(PgnLine& out) {
         Movetext(start, i, out);
         return true;
       }
-      return ReadTagPair(i, out);
+      if (!ReadTagPair(i, out)) return false;
+      // A tag line begins (or goes on with) a game's tag section.
+      tag_seen_ = true;
+      game_moved_ = game_ended_ = false;
+      return true;
     }
+    if (depth_ == 0 && !comment_line_) NoteWordEnd(start, text.size());
     have_line_ = false;
     // What follows the last tag pair of a line is movetext only when it
     // holds more than layout.

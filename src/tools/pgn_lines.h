@@ -37,6 +37,19 @@
 // unmarked one.  A cut tag line ("[Event \"x", "[Annotator") has no such ']'
 // and stays a tag line.
 //
+// Tags without quotes.  Hand-written files write tags without quotes
+// ("[Event Casual game]", "[Result 1-0]"): a '[' that is the first thing
+// on its line, a name (a letter, then letters, digits or underscores),
+// layout, a value, and the ']', all on one line, is one of those wherever
+// a tag line can stand: before the game's first move, or after its
+// game-end token ("1-0", "0-1", "1/2-1/2", "*").  It is then a tag line,
+// made plain as a malformed pair is, and its value is the text as written.
+// Between a move and the game-end token it is a mark, as is a name alone
+// ("[Site]") anywhere.  The reader follows the movetext for this alone:
+// since the last tag line, has a word outside comments held a letter (a
+// move; a "[%...]" command holds none), and has a game-end token stood as a
+// word of its own.  Text before the file's first tag line is no game's.
+//
 // A fault costs only its own game.  A comment left open (a '{' never
 // closed, or the file cut inside one) would otherwise swallow every later
 // game, so it ends at the first line that holds tag pairs and nothing else:
@@ -50,6 +63,12 @@
 // A UTF-8 byte-order mark at the start of the file and the CR of a CRLF
 // line end are layout.  The end of a logical line always separates two
 // tokens.
+//
+// Time.  A line is read in time proportional to its length, whatever it
+// holds: each test looks at the characters after the one it stands on, up
+// to the next bracket, brace or quote (or the end of a value), and whether
+// a '[' is the first thing on its line is kept as the line is read, never
+// looked for again from the line's start.
 //
 // Memory.  A physical line is held once, in a LongLine; a logical line is
 // a view into it (a tag pair and a mark are rewritten in place), so a line
@@ -122,6 +141,13 @@ class PgnLineReader {
   // then stands at its end).
   template <typename Accept>
   bool SkipToToken(Cursor& c, Accept goes_on);
+  // Whether line_[0, at) is layout alone (a mark blanked out is layout).
+  bool FirstOnLine(std::size_t at);
+  // Whether a tag line can stand here: before the game's first move, or
+  // after its game-end token.
+  bool TagCanStand() const { return !game_moved_ || game_ended_; }
+  // Notes a game-end token that ends at line_[to], read from `from` on.
+  void NoteWordEnd(std::size_t from, std::size_t to);
   // Whether the '[' at line_[at] begins a tag pair.
   bool BeginsTagPair(std::size_t at);
   // A value whose opening quote stands at *value and that does not close on
@@ -161,6 +187,10 @@ class PgnLineReader {
   bool have_line_ = false;      // line_ holds text not handed out yet
   bool line_had_tag_ = false;
   bool comment_line_ = false;   // a ';' outside braces: the rest of the line is a comment
+  std::size_t layout_to_ = 0;   // line_[0, layout_to_) is layout alone, as far as looked at
+  bool tag_seen_ = false;       // a tag line has been handed out
+  bool game_moved_ = false;     // a move word since the last tag line
+  bool game_ended_ = false;     // a game-end token since the last tag line
   int depth_ = 0;               // brace depth
   std::size_t cut_ = std::string::npos;
   char cut_char_ = '\0';

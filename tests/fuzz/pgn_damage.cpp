@@ -37,10 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzRun run;
-  const Choices choose = ByteChoices(data, size);
-  const auto kind = static_cast<DamageKind>(choose(kDamageKinds));
   Fixture& fixture = TheFixture();
-  const Damage damage = fixture.games.Damaged(kind, choose);
+  const Damage damage = DrawDamage(fixture.games, ByteChoices(data, size));
   const std::string fault = fixture.check.Check(damage);
   FuzzCheck(fault.empty(), "%s:\n%s\n%s", damage.what.c_str(), VisibleLayout(damage.text).c_str(), fault.c_str());
   return 0;

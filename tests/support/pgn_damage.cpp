@@ -40,6 +40,11 @@ class GameMap {
         if (!tags && body[i] == '{') ++depth;
         if (!tags && body[i] == '}' && depth > 0) --depth;
         if (!tags && depth == 0 && body[i] == ' ' && i > at && body[i - 1] != ' ') mark_gaps_.push_back(i + 1);
+        // A move: a letter outside comments, in a line that is no escape line.
+        const char c = body[i];
+        if (!tags && depth == 0 && line[0] != '%' && first_move_ == std::string::npos &&
+            ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+          first_move_ = i;
       }
       if (!tags) movetext_line_ends_.push_back({end, depth > 0 ? kInComment : kInMoves});
       at = end + 1;
@@ -81,6 +86,9 @@ class GameMap {
   const std::vector<std::pair<std::size_t, std::uint32_t>>& MovetextLineEnds() const { return movetext_line_ends_; }
   // Offsets right after a blank between two movetext tokens, outside comments.
   const std::vector<std::size_t>& MarkGaps() const { return mark_gaps_; }
+  // Whether `at` lies after the game's first move (and so, in the
+  // movetext, before its game-end token, the body's last word).
+  bool AfterFirstMove(std::size_t at) const { return first_move_ != std::string::npos && at > first_move_; }
 
  private:
   const std::string& body_;
@@ -89,6 +97,7 @@ class GameMap {
   std::vector<Span> tag_lines_;
   std::vector<std::pair<std::size_t, std::uint32_t>> movetext_line_ends_;
   std::vector<std::size_t> mark_gaps_;
+  std::size_t first_move_ = std::string::npos;
 };
 
 // Inserts `line` as a line of its own at the line start `at` of `body` (or
@@ -98,12 +107,21 @@ void InsertLine(std::string& body, std::size_t at, const std::string& line) {
   else body.insert(at, line + "\n");
 }
 
-// Marks writers and tools leave beside the moves.
-constexpr std::array kMarks{"[#]", "[1]", "[!]", "[see diagram]", "[+0.5]", "[Diagram]"};
-
 template <std::size_t N>
 const char* Pick(const std::array<const char*, N>& texts, const Choices& choose) {
   return texts[DrawBelow(choose, N)];
+}
+
+// Marks writers and tools leave beside the moves.  The last two have the
+// shape of a tag pair without quotes: first on a line they are marks only
+// between a move and the game-end token (before the first move, or after
+// the game-end token, they are tag lines).
+constexpr std::array kMarks{"[#]", "[1]", "[!]", "[+0.5]", "[Diagram]", "[see diagram]", "[Result 0-1]"};
+constexpr std::size_t kTagShapedMarks = 2;
+
+// A mark; `tag_shape` allows the tag-shaped ones.
+const char* PickMark(const Choices& choose, bool tag_shape) {
+  return kMarks[DrawBelow(choose, kMarks.size() - (tag_shape ? 0 : kTagShapedMarks))];
 }
 
 // The `n`-th place (from 0) of `places`.
@@ -256,14 +274,14 @@ Damage PgnGames::Damaged(DamageKind kind, const Choices& choose) const {
     case DamageKind::kBracketMark: {
       const auto& gaps = map.MarkGaps();
       at = gaps.empty() ? body.size() : gaps[DrawBelow(choose, gaps.size())];
-      inserted = std::string(Pick(kMarks, choose)) + " ";
+      inserted = std::string(PickMark(choose, true)) + " ";
       body.insert(at, inserted);
       d.place = kInMoves;
       break;
     }
     case DamageKind::kMarkLine:
       at = map.LineStart(want, choose, &d.place);
-      inserted = Pick(kMarks, choose);
+      inserted = PickMark(choose, d.place == kInMoves && map.AfterFirstMove(at));
       InsertLine(body, at, inserted);
       break;
     case DamageKind::kStrayText: {
@@ -271,8 +289,8 @@ Damage PgnGames::Damaged(DamageKind kind, const Choices& choose) const {
       // before the next tag line, or after the tag pair on its line.
       const auto& tags = map.TagLines();
       const auto& line = tags[DrawBelow(choose, tags.size() - 1)];
-      inserted = Pick(std::array{"{pre-game note}", "{+0.10/1 0s}", "!", "?!", "$1", "#", "-", "--", "*", "1."},
-                      choose);
+      // No game-end token ("*"): that begins the movetext.
+      inserted = Pick(std::array{"{pre-game note}", "{+0.10/1 0s}", "!", "?!", "$1", "#", "-", "--", "1."}, choose);
       const unsigned where = choose(3);
       at = line.at + line.size + (where == 2 ? 0 : 1);
       body.insert(at, where == 0 ? inserted + "\n" : where == 1 ? inserted : " " + inserted);
@@ -299,6 +317,11 @@ Damage PgnGames::Damaged(DamageKind kind, const Choices& choose) const {
   return d;
 }
 
+Damage DrawDamage(const PgnGames& games, const Choices& choose) {
+  const auto kind = static_cast<DamageKind>(choose(kDamageKinds));
+  return games.Damaged(kind, choose);
+}
+
 std::string DamageFixture(const std::string& corpus) {
   const std::string plain_fourth = "{-0.31/11 0.4s}";
   std::string text;
@@ -306,7 +329,9 @@ std::string DamageFixture(const std::string& corpus) {
   text += ClubMatchTags(2, "1-0") + "\n1. d4 {book} d5 {book} 2. c4 {+0.25/10\n0.2s} e6 {-0.20/10 0.2s} 1-0\n\n";
   text += ClubMatchTags(3, "1-0") + "%exported by a tool\n\n" + RuyLopezMoves(plain_fourth, " {[%clk 0:00:59]}");
   text += ClubMatchTags(4, "1-0") + "\n" + RuyLopezMoves(plain_fourth, " {a long think:\n[see the note] it pays}");
-  text += ClubMatchTags(5, "1-0") + "\n" + RuyLopezMoves(plain_fourth);
+  // Tags after the Result tag, as many files write them: stray text
+  // before them must cost this game (which reaches the book) nothing.
+  text += ClubMatchTags(5, "1-0") + "[Termination \"normal\"]\n[PlyCount \"30\"]\n\n" + RuyLopezMoves(plain_fourth);
   text +=
       "[Event \"Study\"]\n[Round \"6\"]\n[Result \"*\"]\n[SetUp \"1\"]\n"
       "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\"]\n\n"

@@ -10,9 +10,10 @@
 // at any byte (a truncated download, or two files joined), one of its tag
 // lines cut at any byte.  Others touch no move, and must cost nothing at
 // all, the damaged game's own moves included: a '[' mark ("[#]", "[1]",
-// "[Diagram]") inside a movetext line or on a line of its own, a comment, a
-// glyph or a stray word between two tag lines, a tag value cut by a line
-// end, a plain '%' escape line.  The place is drawn too: in the tag
+// "[Diagram]"; "[see diagram]" too, which has the shape of a tag without
+// quotes, where a tag line cannot stand) inside a movetext line or on a
+// line of its own, a comment, a glyph or a stray word between two tag
+// lines, a tag value cut by a line end, a plain '%' escape line.  The place is drawn too: in the tag
 // section, in the movetext, inside a comment or at the very end of the
 // game, by category first, so that every place a kind can reach is drawn
 // often, and the test can check that its damages between them reached
@@ -89,10 +90,15 @@ class PgnGames {
   std::vector<std::string> games_;  // each with the empty lines after it
 };
 
+// A damage drawn whole: its kind, then the game, the place and the text,
+// as the fuzz target draws them from its input's bytes.
+Damage DrawDamage(const PgnGames& games, const Choices& choose);
+
 // Games of the kinds the readers meet, in export format: four of one Ruy
 // Lopez that White wins (so that the book keeps White's moves when one of
-// them is damaged), a short game after which the next game's first moves
-// are legal (a game that runs into the next one shows), score comments of
+// them is damaged; one with tags after its Result tag), a short game after
+// which the next game's first moves are legal (a game that runs into the
+// next one shows), score comments of
 // the forms match managers write, one over two lines, a "[%clk]" command,
 // an escape line, a game from a FEN tag, and, when `corpus` is given, the
 // corpus game that reaches rook and pawn against rook.

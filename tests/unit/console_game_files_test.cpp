@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "board/makemove.h"
 #include "console_fixture.h"
@@ -106,6 +107,29 @@ TEST_F(GameFilesTest, AGameEndsAtTheNextTagSection) {
                 "[Event \"A\"]\n\n1. d4 d5 2. c4 e6 1-0\n\n[Site \"lost its Event\"]\n\n1. e4 e5 1-0\n");
   Run("load m.pgn 1");
   EXPECT_EQ(Epd(), "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq -");
+}
+
+// A tag pair without quotes, first on its line, is a tag where a tag line
+// can stand (before a game's first move, or after its game-end token): it
+// counts its Event and its text selects the game.  Between a move and the
+// game-end token it is a mark: the game whose game-end token is lost goes
+// on past it, and its text selects nothing.
+TEST_F(GameFilesTest, TagsWithoutQuotesCountAndSelectWhereATagLineCanStand) {
+  WriteFileText("u.pgn",
+                "[Event Casual game]\n[Result 1-0]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
+                "[Event \"B\"]\n[Result \"0-1\"]\n\n1. d4 d5\n\n[Event Lost]\n[White Zeta]\n\n2. c4 e6 0-1\n");
+  constexpr char kAfterCasual[] = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -";
+  const std::pair<const char*, const char*> cases[] = {
+      {"load u.pgn 1", kAfterCasual},
+      {"load u.pgn Casual", kAfterCasual},
+      {"load u.pgn 2", "rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq -"},
+      {"load u.pgn 3", fen_opn},
+      {"load u.pgn Zeta", fen_opn},
+  };
+  for (const auto& [command, epd] : cases) {
+    Run(command);
+    EXPECT_EQ(Epd(), epd) << command;
+  }
 }
 
 TEST_F(GameFilesTest, LoadStopsAtAMoveItCannotRead) {

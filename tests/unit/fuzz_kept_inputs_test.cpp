@@ -10,8 +10,8 @@
 // and every row a kept input.
 //
 // The damage target (tests/fuzz/pgn_damage.cpp) takes its input's bytes as
-// the draws of pgn_damage.h: its rows promise the kind of damage and the
-// place the input draws.  Another generator's target joins the same way,
+// the draws of pgn_damage.h, through DrawDamage(), which the check calls
+// too: its rows promise the kind of damage and the place the input draws.  Another generator's target joins the same way,
 // with an entry in kTargets that maps its draws to bits of its own.
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ DrawingTarget DamageTarget() {
   return {"pgn_damage", true,
           [](const std::string& bytes, const std::string& corpus) {
             const PgnGames games(DamageFixture(corpus));
-            const Choices choose = ByteChoices(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-            const auto kind = static_cast<DamageKind>(choose(kDamageKinds));
-            return KindBit(kind) | PlaceBits(games.Damaged(kind, choose).place);
+            const Damage damage =
+                DrawDamage(games, ByteChoices(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+            return KindBit(damage.kind) | PlaceBits(damage.place);
           },
           [](Drawn drawn) {
             std::string names;
@@ -136,6 +136,7 @@ const KeptInput kKeptInputs[] = {
     {"pgn_damage", "diagram_mark_in_a_movetext_line", KindBit(DamageKind::kBracketMark) | PlaceBits(kInMoves)},
     {"pgn_damage", "escape_line_with_a_tag", KindBit(DamageKind::kEscapeLine)},
     {"pgn_damage", "mark_line_in_the_movetext", KindBit(DamageKind::kMarkLine) | PlaceBits(kInMoves)},
+    {"pgn_damage", "nag_line_after_the_result_tag", KindBit(DamageKind::kStrayText) | PlaceBits(kInTags)},
     {"pgn_damage", "open_brace_at_the_game_end", KindBit(DamageKind::kOpenBrace) | PlaceBits(kAtGameEnd)},
     {"pgn_damage", "plain_escape_line_inside_a_comment", KindBit(DamageKind::kPlainEscape) | PlaceBits(kInComment)},
     {"pgn_damage", "result_value_cut_by_a_line_end", KindBit(DamageKind::kCutValue)},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver_fixture.h"
+#include "layout_fixtures.h"
 #include "pgn_damage.h"
 #include "pgn_readings.h"
 
@@ -189,6 +190,51 @@ TEST_F(PgnDamageTest, AGameEndsAtATagLineOnceItsMovetextHasBegun) {
                    Times3("[Event \"A\"]\n[Result \"1-0\"]\n\n" + game("[Site \"x\"]\n", "1. e4 e5 2. Nf3 1-0")),
                    Times3(game("[Event \"A\"]\n[Result \"1-0\"]\n[Site \"x\"]\n", "1. e4 e5 2. Nf3 1-0")), true, 3});
   for (const SameReading& c : cases) ExpectSameReadings(c);
+}
+
+// Hand-written files write tags without quotes.  First on its line, such a
+// pair is a tag line where a tag line can stand (before the game's first
+// move, or after its game-end token): every reader reads the file as the
+// one with the quotes, but for the text the listing copies.  Between a move
+// and the game-end token, and as a name alone, it is a mark: the file reads
+// as the one without it.
+TEST_F(PgnDamageTest, TagsWithoutQuotesAreTagsWhereATagLineCanStand) {
+  auto without_quotes = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+    return text;
+  };
+  const std::string quoted_b = "[Event \"B\"]\n[Result \"0-1\"]\n\n1. d4 d5 0-1\n\n";
+  // A game of the fixture's kind (scores in its comments, so the scanner's
+  // every mode writes it), which Black wins.
+  const std::string ruy = RuyLopezMoves("{-0.31/11 0.4s}");
+  const std::string won_by_black = ruy.substr(0, ruy.rfind("1-0")) + "0-1\n\n";
+  const std::string club = ClubMatchTags(1, "1-0") + "\n" + ruy;
+  const std::string club_black = ClubMatchTags(2, "0-1") + "\n" + won_by_black;
+  const std::string cut = "[Event \"A\"]\n[Result \"1-0\"]\n\n1. e4 e5\n\n";
+  struct Case {
+    const char* name;
+    std::string text, reference;
+  };
+  const Case cases[] = {
+      {"before the moves", "[Event Casual game]\n[Result 1-0]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n" + quoted_b,
+       "[Event \"Casual game\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n" + quoted_b},
+      {"after the game-end token of the game before", club + without_quotes(club_black), club + club_black},
+      {"after a move and no game-end token", cut + without_quotes(club_black),
+       cut + won_by_black.substr(won_by_black.find("1. "))},
+      {"a name alone", "[Event \"A\"]\n[Site]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n",
+       "[Event \"A\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PgnReading got, want;
+    std::string error;
+    ASSERT_TRUE(ReadPgnInChild(c.text, 2, &got, &error)) << error;
+    ASSERT_TRUE(ReadPgnInChild(c.reference, 2, &want, &error)) << error;
+    // The listing copies tag lines as they stand.
+    for (std::string& line : got.scan[1]) line = without_quotes(line);
+    for (std::string& line : want.scan[1]) line = without_quotes(line);
+    EXPECT_EQ(got, want);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
     std::vector<std::string> lines;
   };
   const std::string long_value(2000, 'a');
+  std::string blank_lines;
+  for (int i = 0; i < 250; ++i) blank_lines += " \t \n";
+  const std::string blanked(9, ' ');  // "[Event b]" as a mark
   const Case cases[] = {
       {"plain", "[Event \"x\"]\n[Site \"y\"]\n\n1. e4 e5 1-0\n",
        {"T [Event \"x\"]", "T [Site \"y\"]", "M ", "M 1. e4 e5 1-0"}},
@@ -71,6 +74,9 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
       {"a cut value in a pair over lines", "[Event\n\"a\n b \\\" c\"]\n", {"T [Event \"a b \\\" c\"]"}},
       {"no rest on the next line", "[Event \"x\n1. e4 \"y\" {z}\n", {"T [Event \"x", "M 1. e4 \"y\" {z}"}},
       {"a line of layout after a cut value", "[Event \"x\n\n\"]\n", {"T [Event \"x", "M \"]"}},
+      {"a line of layout after a cut value in a pair over lines", "[Event\n\"x\n\n\"]\n", {"T [Event \"x", "M \"]"}},
+      {"an escape line after a cut value", "[Event \"x\n%junk\n\"]\n", {"T [Event \"x", "M \"]"}},
+      {"a brace in the rest of a cut value", "[Event \"x\n{c} \"]\n", {"T [Event \"x", "M {c} \"]"}},
       {"the file ends inside a pair", "[Event\n\n", {"T [Event"}},
       {"no line end after the last line", "[Event \"x\"]\n1. e4", {"T [Event \"x\"]", "M 1. e4"}},
       // Written over the raw pair where it stands.
@@ -85,12 +91,35 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
       // a mark: blanked out, on a line of its own or among the moves.
       {"marks in the moves", "e4 {+0.1/9} [#] e5 [1] [see] Nf3 [ ]\n", {"M e4 {+0.1/9}     e5           Nf3    "}},
       {"a mark on a line of its own", "1. e4 e5\n[Diagram]\n2. Nf3\n", {"M 1. e4 e5", "M          ", "M 2. Nf3"}},
-      {"a mark before moves", "[see the note] 3. Bb5\n", {"M                3. Bb5"}},
+      {"a mark before moves", "[Event \"x\"]\n1. e4\n[see the note] 3. Bb5\n",
+       {"T [Event \"x\"]", "M 1. e4", "M                3. Bb5"}},
       {"a mark glued to moves", "e4[#]e5 [Event x]\n", {"M e4   e5          "}},
       {"a mark after a tag pair", "[Event \"x\"] [1]\n", {"T [Event \"x\"]"}},
       {"no mark: a quote, a brace or a bracket inside", "[a \"b\" c] [d {e] f} [g [h]\n",
        {"T [a \"b\" c]", "M  [d {e] f} [g    "}},
       {"a mark inside a comment stays", "e4 {see [#]} e5\n", {"M e4 {see [#]} e5"}},
+      // A tag pair without quotes, first on its line, is a tag line where a
+      // tag line can stand: before the game's first move, or after its
+      // game-end token standing as a word outside comments.  Between them,
+      // and as a name alone, it is a mark.
+      {"tags without quotes before the moves", "[Event Casual game]\n[ Result \t1-0 ]\n\n1. e4 1-0\n",
+       {"T [Event Casual game]", "T [ Result 1-0 ]", "M ", "M 1. e4 1-0"}},
+      {"a tag without quotes after the game-end token",
+       "[Event \"a\"]\n1. e4 1-0\n[Event b]\n1. d4 1/2-1/2\n[Event c]\n1. c4 *\n[Event d]\n",
+       {"T [Event \"a\"]", "M 1. e4 1-0", "T [Event b]", "M 1. d4 1/2-1/2", "T [Event c]", "M 1. c4 *",
+        "T [Event d]"}},
+      {"a tag without quotes after a move", "[Event \"a\"]\n1. e4\n[Event b]\n2. Nf3 1-0\n",
+       {"T [Event \"a\"]", "M 1. e4", "M " + blanked, "M 2. Nf3 1-0"}},
+      {"no game-end token: in a comment, glued to a word, in a ';' comment",
+       "[Event \"a\"]\n1. e4 {1-0}\n[Event b]\n2. Nf3 x1-0\n[Event c]\n3. Bb5 ; 1-0\n[Event d]\n",
+       {"T [Event \"a\"]", "M 1. e4 {1-0}", "M " + blanked, "M 2. Nf3 x1-0", "M " + blanked, "M 3. Bb5 ; 1-0",
+        "M " + blanked}},
+      {"a game-end token after a mark", "[Event \"a\"]\n1. e4[#]0-1\n[Event b]\n",
+       {"T [Event \"a\"]", "M 1. e4   0-1", "T [Event b]"}},
+      {"a command holds no move", "[Event \"a\"]\n[%clk 0:01]\n[Site x]\n",
+       {"T [Event \"a\"]", "M [%clk 0:01]", "T [Site x]"}},
+      {"a name alone, a later pair on its line", "[Site]\n[Event x] [Round 1]\n",
+       {"M       ", "T [Event x]"}},
       // A line whose first character after layout is '%' is passed over
       // whole, outside comments.
       {"escape lines", "%generated {see\n[Event \"x\"]\n  %tags: [Event \"no\"]\n1. e4 {a\n%b} e5\n",
@@ -99,6 +128,7 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
       // Lines of layout and escape lines are passed over, however many.
       {"a pair over many lines of layout", "[Site\n" + std::string(100, '\n') + std::string(70, ' ') + "\n%x\n\"y\"]\n",
        {"T [Site \"y\"]"}},
+      {"a pair over 250 lines of blanks", "[Site\n" + blank_lines + "\"y\"]\n", {"T [Site \"y\"]"}},
       {"a brace after ';' opens nothing", "e4 ; see {x\n[Site \"y\"] e5\n", {"M e4 ; see {x", "T [Site \"y\"]", "M  e5"}},
       // A comment left open ends at the next line of tag pairs alone.
       {"a comment left open", "1. e4 {see {x} e5 1-0\n\n[Event \"b\"] [Site \"c\"]\n\n1. d4\n",
