@@ -16,13 +16,8 @@
 # ENGINE defaults to build/vrel, MB (the tag line's length) to 50.  Needs GNU
 # time (/usr/bin/time, Debian package "time").
 set -euo pipefail
-cd "$(dirname "$0")/.."
-engine="$(realpath "${1:-build/vrel}")"
 mb="${2:-50}"
-[ -x /usr/bin/time ] || { echo "long_line_memory: /usr/bin/time not found (apt-get install time)"; exit 2; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/pgn_readers.sh" long_line_memory "${1:-}"
 moves='1. e4 {+0.20/9 0.1s} e5 {-0.10/8 0.1s} 2. Nf3 {+0.25/9 0.1s} 1-0'
 repeat() {  # count, byte: that many bytes of one kind on standard output
   head -c "$1" /dev/zero | tr '\0' "$2"
@@ -48,11 +43,8 @@ peak_kb() {  # the command; prints its peak resident size in kB
   /usr/bin/time -f %M -o peak.txt "$@" > /dev/null 2>&1 || true
   tail -n 1 peak.txt
 }
-run() {  # reader, file: runs the reader on the file
-  case "$1" in
-    load) printf 'load %s 1\nquit\n' "$2" > commands.txt; peak_kb bash -c "\"$engine\" -c -hash 1 < commands.txt" ;;
-    *) peak_kb "$engine" -hash 1 "$1" "$2" ;;
-  esac
+run() {  # reader, file: the reader's peak on the file
+  run_reader peak_kb "$1" "$2"
 }
 status=0
 for reader in -mkbook -scan_pgn2 load; do

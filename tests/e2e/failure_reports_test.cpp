@@ -400,9 +400,10 @@ TEST(FailureReports, HashAndThreadsTheMachineCannotGive) {
 // A PGN line is held once, and looking ahead for the rest of a tag pair
 // holds no line of layout: with the address space capped, every reader
 // reads a game whose tag line is 15 MB long (a second copy of it would not
-// fit) and a game whose tag pair goes on past 24 lines of 2 MB of blanks,
-// and refuses a tag line of 20 MB with a line that names the file and the
-// line (nothing aborts).
+// fit), a game whose tag pair goes on past 24 lines of 2 MB of blanks, and
+// games whose 15 MB tag value is cut by a line end, its longer part second
+// or first (joining the two copies the shorter one), and refuses a tag line
+// of 20 MB with a line that names the file and the line (nothing aborts).
 TEST(FailureReports, APgnLineIsHeldOnceAndOneTooLongToHoldIsRefused) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer reserves more address space than the cap allows";
@@ -439,6 +440,58 @@ TEST(FailureReports, APgnLineIsHeldOnceAndOneTooLongToHoldIsRefused) {
       EXPECT_EQ(LastBoardEpd(lines), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3");
     }
     QuitConsole(e);
+  }
+  ScratchDir dir;
+  const std::string value(15 << 20, 'v');
+  dir.Write("cut.pgn", "[Event \"a\"]\n[Annotator \".\n" + value + "\"]\n[Result \"1-0\"]\n\n1. e4 1-0\n\n" +
+                           "[Event \"b\"]\n[Annotator \"" + value + "\n.\"]\n[Result \"1-0\"]\n\n1. d4 1-0\n");
+  for (const char* job : {"-mkbook", "-scan_pgn1"}) {
+    EngineProcess e({"-hash", "1", job, "cut.pgn"}, dir.Path(), kAddressSpace);
+    const auto lines = e.ReadFor(kJobTimeout);
+    EXPECT_EQ(e.WaitExit(kJobTimeout), 0) << job << ":\n" << JoinLines(lines);
+  }
+  const std::string listing = dir.Read("tmp.pgn");
+  EXPECT_NE(listing.find("[Event \"a\"]\n[Annotator \"." + value + "\"]\n[Result \"1-0\"]\n"), std::string::npos);
+  EXPECT_NE(listing.find("[Event \"b\"]\n[Annotator \"" + value + ".\"]\n[Result \"1-0\"]\n"), std::string::npos);
+  EngineProcess e({"-c", "-hash", "1"}, dir.Path(), kAddressSpace);
+  EXPECT_EQ(LastBoardEpd(Console(e, {"load cut.pgn 2"}, kJobTimeout)),
+            "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3");
+  QuitConsole(e);
+}
+
+// Every reader reads a PGN line in time proportional to its length,
+// whatever it holds.  On a line of 1.2 MB that a reader which looked back
+// over the line for each '[' would take minutes to read (such a look asks
+// whether the '[' is the first thing on its line), each reader takes about
+// 0.1 s of processor time: the bound is far above that, and processor time
+// holds however busy the machine is.
+TEST(FailureReports, APgnLineIsReadInTimeProportionalToItsLength) {
+  constexpr double kMostSeconds = 20;
+  const std::string head = "[Event \"long\"]\n[Result \"1-0\"]\n\n1. e4 e5\n";
+  const std::pair<const char*, std::string> files[] = {
+      {"marks", head + [] {
+         std::string marks;
+         for (int i = 0; i < 300000; ++i) marks += "[#]";
+         return marks;
+       }() + "x" + std::string(300000, '[') + "\n"},
+      {"blanks", head + std::string(900000, ' ') + "x" + std::string(300000, '[') + "\n"},
+  };
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    ScratchDir dir;
+    dir.Write("long.pgn", text);
+    for (const char* job : {"-mkbook", "-scan_pgn1"}) {
+      EngineProcess e({"-hash", "1", job, "long.pgn"}, dir.Path());
+      e.ReadFor(kJobTimeout);
+      // The first job that runs long ends the test.
+      ASSERT_EQ(e.WaitExit(kJobTimeout), 0) << job;
+      ASSERT_LT(e.CpuSeconds(), kMostSeconds) << job;
+    }
+    EngineProcess e({"-c", "-hash", "1"}, dir.Path());
+    EXPECT_EQ(LastBoardEpd(Console(e, {"load long.pgn 1"}, kJobTimeout)),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6");
+    QuitConsole(e);
+    EXPECT_LT(e.CpuSeconds(), kMostSeconds) << "load";
   }
 }
 

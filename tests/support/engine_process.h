@@ -64,6 +64,10 @@ class EngineProcess {
   // Waits for the exit; the exit code, 128 + signal for a crash, or -1 when
   // it did not end within `timeout` seconds (the process is then killed).
   int WaitExit(double timeout);
+  // The processor time (user and system, in seconds) the engine used, once
+  // WaitExit() has seen it end: unlike the time it took, it holds however
+  // busy the machine is.
+  double CpuSeconds() const { return cpu_seconds_; }
   // Text the engine wrote to standard error.
   std::string Stderr() const;
 
@@ -76,6 +80,7 @@ class EngineProcess {
   bool exited_ = false;
   bool owns_dir_ = false;
   int exit_code_ = -1;
+  double cpu_seconds_ = 0;
   std::string dir_;
   std::string buffer_;
   bool eof_ = false;

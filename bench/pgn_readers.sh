@@ -1,0 +1,22 @@
+# Shared by the PGN reader benchmarks (long_line_memory.sh, long_line_time.sh),
+# which source it with the benchmark's name and the engine to measure:
+#   . "$(dirname "$0")/pgn_readers.sh" NAME [ENGINE]
+# It sets `engine` (default build/vrel), checks for GNU time and makes a
+# scratch folder, the working folder from then on, removed at the exit.
+# run_reader MEASURE READER FILE runs READER ("-mkbook", "-scan_pgn2", ...,
+# or "load": the console's "load FILE 1") on FILE under MEASURE, a command
+# that takes the command to run.
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+engine="$(realpath "${2:-build/vrel}")"
+[ -x /usr/bin/time ] || { echo "$1: /usr/bin/time not found (apt-get install time)"; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+run_reader() {
+  local measure="$1" reader="$2" file="$3"
+  case "$reader" in
+    load) printf 'load %s 1\nquit\n' "$file" > commands.txt; "$measure" bash -c "\"$engine\" -c -hash 1 < commands.txt" ;;
+    *) "$measure" "$engine" -hash 1 "$reader" "$file" ;;
+  esac
+}
