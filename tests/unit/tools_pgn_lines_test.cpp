@@ -118,8 +118,10 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
        {"T [Event \"a\"]", "M 1. e4   0-1", "T [Event b]"}},
       {"a command holds no move", "[Event \"a\"]\n[%clk 0:01]\n[Site x]\n",
        {"T [Event \"a\"]", "M [%clk 0:01]", "T [Site x]"}},
-      {"a name alone, a later pair on its line", "[Site]\n[Event x] [Round 1]\n",
-       {"M       ", "T [Event x]"}},
+      {"a name alone, text glued to a name, a later pair on its line", "[Site]\n[Nf3!]\n[Event x] [Round 1]\n",
+       {"M       ", "M       ", "T [Event x]"}},
+      {"text before the file's first tag line is no game's", "Games of the club\n[Event Casual]\n",
+       {"M Games of the club", "T [Event Casual]"}},
       // A line whose first character after layout is '%' is passed over
       // whole, outside comments.
       {"escape lines", "%generated {see\n[Event \"x\"]\n  %tags: [Event \"no\"]\n1. e4 {a\n%b} e5\n",
