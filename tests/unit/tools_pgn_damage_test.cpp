@@ -151,7 +151,9 @@ void ExpectSameReadings(const SameReading& c) {
     EXPECT_EQ(got.book_games, want.book_games);
     EXPECT_EQ(got.book_moves, want.book_moves);
   }
-  if (c.boards > 0) EXPECT_EQ(got.boards, want.boards);
+  if (c.boards > 0) {
+    EXPECT_EQ(got.boards, want.boards);
+  }
 }
 
 std::string Times3(const std::string& text) { return text + text + text; }
