@@ -1,6 +1,8 @@
 #include "tools/pgn_lines.h"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -68,11 +70,20 @@ std::size_t CutValueRestEnd(std::string_view next) {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The characters that end a movetext word: layout, brackets, braces and
-// the ';' of a rest-of-line comment.
-bool EndsWord(char c) {
-  return IsBlank(c) || c == '\r' || c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' || c == ';';
-}
+// What a character outside comments is to the movetext: a letter (a word
+// that holds one is a move), a character that ends a word (layout,
+// brackets, braces and the ';' of a rest-of-line comment; the only ones
+// the reader has more to do with), or neither.  One look-up a character.
+enum MovetextChar : std::uint8_t { kOther, kLetter, kWordEnd };
+
+constexpr std::array<MovetextChar, 256> kMovetextChars = [] {
+  std::array<MovetextChar, 256> kinds{};
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[c] = kinds[c + 'a' - 'A'] = kLetter;
+  for (const char c : {' ', '\t', '\r', '{', '}', '(', ')', '[', ']', ';'}) kinds[static_cast<unsigned char>(c)] = kWordEnd;
+  return kinds;
+}();
+
+bool EndsWord(char c) { return kMovetextChars[static_cast<unsigned char>(c)] == kWordEnd; }
 
 // Whether the mark text[at, close] ('[' to ']') has the shape of a tag pair
 // without quotes: a name (a letter, then letters, digits or underscores),
@@ -505,7 +516,12 @@ bool PgnLineReader::Next(PgnLine& out) {
         else if (c == '}') --depth_;
         continue;
       }
-      if (EndsWord(c)) NoteWordEnd(start, i);
+      const MovetextChar kind = kMovetextChars[static_cast<unsigned char>(c)];
+      if (kind != kWordEnd) {
+        if (kind == kLetter && !game_moved_ && tag_seen_ && i >= command_end) game_moved_ = true;
+        continue;
+      }
+      NoteWordEnd(start, i);
       if (c == '{') {
         ++depth_;
       } else if (c == ';') {
@@ -526,8 +542,6 @@ bool PgnLineReader::Next(PgnLine& out) {
           tag = true;
           break;
         }
-      } else if (tag_seen_ && i >= command_end && IsAsciiLetter(c)) {
-        game_moved_ = true;
       }
     }
     if (tag) {
