@@ -79,7 +79,8 @@ enum MovetextChar : std::uint8_t { kOther, kLetter, kWordEnd };
 constexpr std::array<MovetextChar, 256> kMovetextChars = [] {
   std::array<MovetextChar, 256> kinds{};
   for (int c = 'A'; c <= 'Z'; ++c) kinds[c] = kinds[c + 'a' - 'A'] = kLetter;
-  for (const char c : {' ', '\t', '\r', '{', '}', '(', ')', '[', ']', ';'}) kinds[static_cast<unsigned char>(c)] = kWordEnd;
+  for (const char c : {' ', '\t', '\r', '{', '}', '(', ')', '[', ']', ';'})
+    kinds[static_cast<unsigned char>(c)] = kWordEnd;
   return kinds;
 }();
 

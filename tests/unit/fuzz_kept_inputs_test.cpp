@@ -11,8 +11,9 @@
 //
 // The damage target (tests/fuzz/pgn_damage.cpp) takes its input's bytes as
 // the draws of pgn_damage.h, through DrawDamage(), which the check calls
-// too: its rows promise the kind of damage and the place the input draws.  Another generator's target joins the same way,
-// with an entry in kTargets that maps its draws to bits of its own.
+// too: its rows promise the kind of damage and the place the input draws.
+// Another generator's target joins the same way, with an entry in kTargets
+// that maps its draws to bits of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
