@@ -68,8 +68,6 @@ std::size_t CutValueRestEnd(std::string_view next) {
   return kNone;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // What a character outside comments is to the movetext: a letter (a word
 // that holds one is a move), a character that ends a word (layout,
 // brackets, braces and the ';' of a rest-of-line comment; the only ones
@@ -84,6 +82,7 @@ constexpr std::array<MovetextChar, 256> kMovetextChars = [] {
   return kinds;
 }();
 
+bool IsLetter(char c) { return kMovetextChars[static_cast<unsigned char>(c)] == kLetter; }
 bool EndsWord(char c) { return kMovetextChars[static_cast<unsigned char>(c)] == kWordEnd; }
 
 // Whether the mark text[at, close] ('[' to ']') has the shape of a tag pair
@@ -92,8 +91,8 @@ bool EndsWord(char c) { return kMovetextChars[static_cast<unsigned char>(c)] == 
 // bracket.
 bool HasUnquotedTagShape(std::string_view text, std::size_t at, std::size_t close) {
   std::size_t i = SkipLayout(text, at + 1);
-  if (i >= close || !IsAsciiLetter(text[i])) return false;
-  while (i < close && (IsAsciiLetter(text[i]) || (text[i] >= '0' && text[i] <= '9') || text[i] == '_')) ++i;
+  if (i >= close || !IsLetter(text[i])) return false;
+  while (i < close && (IsLetter(text[i]) || (text[i] >= '0' && text[i] <= '9') || text[i] == '_')) ++i;
   const std::size_t value = SkipLayout(text, i);
   return value > i && value < close;
 }
@@ -275,8 +274,9 @@ bool PgnLineReader::SkipToToken(Cursor& c, Accept goes_on) {
 
 bool PgnLineReader::FirstOnLine(std::size_t at) {
   // Each character is looked at once: what lies before layout_to_ is
-  // layout, and blanking a mark out only adds layout.
-  while (layout_to_ < at && IsBlank(line_[layout_to_])) ++layout_to_;
+  // layout, and blanking a mark out only adds layout.  The '[' at line_[at]
+  // is no layout, so the look never passes it.
+  layout_to_ = SkipLayout(line_.view(), layout_to_);
   return layout_to_ >= at;
 }
 

@@ -141,7 +141,8 @@ class PgnLineReader {
   // then stands at its end).
   template <typename Accept>
   bool SkipToToken(Cursor& c, Accept goes_on);
-  // Whether line_[0, at) is layout alone (a mark blanked out is layout).
+  // Whether line_[0, at) is layout alone (a mark blanked out is layout);
+  // line_[at] is a '['.
   bool FirstOnLine(std::size_t at);
   // Whether a tag line can stand here: before the game's first move, or
   // after its game-end token.

@@ -120,6 +120,8 @@ TEST(PgnLines, TagPairsInAnyLayoutAndCommentLines) {
        {"T [Event \"a\"]", "M [%clk 0:01]", "T [Site x]"}},
       {"a name alone, text glued to a name, a later pair on its line", "[Site]\n[Nf3!]\n[Event x] [Round 1]\n",
        {"M       ", "M       ", "T [Event x]"}},
+      {"text before a tag shape on its line, glued or not", "x[Event a]\nx [Event b]\n",
+       {"M x         ", "M x          "}},
       {"text before the file's first tag line is no game's", "Games of the club\n[Event Casual]\n",
        {"M Games of the club", "T [Event Casual]"}},
       // A line whose first character after layout is '%' is passed over
