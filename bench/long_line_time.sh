@@ -34,7 +34,7 @@ EOF
 
 seconds() {  # the command; prints its user and system time in seconds
   /usr/bin/time -f '%U %S' -o time.txt "$@" > /dev/null 2>&1 || true
-  awk '{ printf "%.2f", $1 + $2 }' time.txt
+  tail -n 1 time.txt | awk '{ printf "%.2f", $1 + $2 }'
 }
 run() {  # reader, file: the reader's time on the file
   run_reader seconds "$1" "$2"
