@@ -10,14 +10,14 @@
 // at any byte (a truncated download, or two files joined), one of its tag
 // lines cut at any byte.  Others touch no move, and must cost nothing at
 // all, the damaged game's own moves included: a '[' mark ("[#]", "[1]",
-// "[Diagram]"; "[see diagram]" too, which has the shape of a tag without
-// quotes, where a tag line cannot stand) inside a movetext line or on a
-// line of its own, a comment, a glyph or a stray word between two tag
-// lines, a tag value cut by a line end, a plain '%' escape line.  The place is drawn too: in the tag
-// section, in the movetext, inside a comment or at the very end of the
-// game, by category first, so that every place a kind can reach is drawn
-// often, and the test can check that its damages between them reached
-// every one.
+// "[Diagram]"; "[see diagram]" and "[Result 0-1]" too, which have the shape
+// of a tag without quotes, where a tag line cannot stand) inside a movetext
+// line or on a line of its own, a comment, a glyph or a stray word between
+// two tag lines, a tag value cut by a line end, a plain '%' escape line.
+// The place is drawn too: in the tag section, in the movetext, inside a
+// comment or at the very end of the game, by category first, so that every
+// place a kind can reach is drawn often, and the test can check that its
+// damages between them reached every one.
 //
 // The draws come from a Choices source (layout_variants.h): a seeded
 // generator in the test table, the fuzzer's bytes in the fuzz target.
@@ -98,8 +98,8 @@ Damage DrawDamage(const PgnGames& games, const Choices& choose);
 // Lopez that White wins (so that the book keeps White's moves when one of
 // them is damaged; one with tags after its Result tag), a short game after
 // which the next game's first moves are legal (a game that runs into the
-// next one shows), score comments of
-// the forms match managers write, one over two lines, a "[%clk]" command,
-// an escape line, a game from a FEN tag, and, when `corpus` is given, the
-// corpus game that reaches rook and pawn against rook.
+// next one shows), score comments of the forms match managers write, one
+// over two lines, a "[%clk]" command, an escape line, a game from a FEN
+// tag, and, when `corpus` is given, the corpus game that reaches rook and
+// pawn against rook.
 std::string DamageFixture(const std::string& corpus);
